@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/CommandButton.h"
+#include "platform/CommandButtonArray.h"
+#include "platform/Label.h"
+#include "platform/Numeric.h"
+#include "platform/PictureBox.h"
+#include "platform/Point.h"
+#include "platform/TextBox.h"
+#include "platform/Timer.h"
+#include "platform/Window.h"
+
+#include <cstdint>
+
+// The program's one window: a two-trace scope driven by the mouse pointer's position.
+class OscilloscopeForm final
+{
+public:
+    OscilloscopeForm();
+
+    OscilloscopeForm(const OscilloscopeForm&) = delete;
+    OscilloscopeForm& operator=(const OscilloscopeForm&) = delete;
+
+    // Loads the window the first time, then shows it.
+    void show() { window.show(); }
+
+    // The sweep: steps every `period` milliseconds until SweepRunning is found false at the top
+    // of a step. Its event pumps may run any handler, a further sweep included.
+    void SAMPLER(const std::int16_t& period);
+
+    // Sweeps started through the event pump nest on the one thread's stack; one started deeper
+    // than this returns at once, leaving the sweep below it to go on.
+    static constexpr std::int32_t MaxNestedSweeps { 64 };
+
+    // State, for the program's whole life.
+    platform::Point CursorPoint { 0, 0 };
+    std::int32_t CursorX { 0 };
+    std::int32_t CursorY { 0 };
+    platform::Boolean SweepRunning { platform::False };
+    std::int16_t LastRowY { -1 };
+    std::int16_t RowY { 0 };
+    std::int16_t LastRowX { -1 };
+    std::int16_t RowX { 0 };
+    float RowScale { 0 };
+    std::int16_t PlotWidth { 0 };
+    std::int16_t PlotHeight { 0 };
+    std::int32_t ActiveSweeps { 0 };
+
+    // The window and its controls, in the order of their creation.
+    platform::Window window;
+    platform::CommandButton Command1;
+    platform::TextBox Text2;
+    platform::TextBox Text1;
+    platform::Timer Timer1;
+    platform::CommandButtonArray cmdBtn;
+    platform::PictureBox Signal;
+    platform::Label Label1;
+
+private:
+    void cmdBtn_Click(const std::int16_t& Index);
+    void Command1_Click();
+    void Form_Unload(std::int16_t& Cancel);
+    void Form_Load();
+    void Timer1_Timer();
+    void ReadCursor();
+};

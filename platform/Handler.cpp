@@ -1,0 +1,30 @@
+#include "platform/Handler.h"
+
+#include "platform/RuntimeError.h"
+#include "platform/Seams.h"
+
+namespace platform {
+
+void showRuntimeError(const RuntimeError& error) noexcept;
+
+void callHandler(const std::function<void()>& handler) noexcept
+{
+    try {
+        handler();
+    } catch (const RuntimeError& error) {
+        reportRuntimeError(error);
+    } catch (const std::exception& error) {
+        reportRuntimeError(RuntimeError { ErrorKind::ToolkitOperation, error.what() });
+    }
+}
+
+void reportRuntimeError(const RuntimeError& error) noexcept
+{
+    if (auto* reporter = errorReporter()) {
+        reporter->report(error);
+        return;
+    }
+    showRuntimeError(error);
+}
+
+} // namespace platform

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/Layout.h"
+
+#include <memory>
+#include <string>
+
+namespace platform {
+
+class Window;
+
+// A single-line, editable text box.
+class TextBox final
+{
+public:
+    TextBox(Window& window, const ControlPlace& place);
+    ~TextBox();
+
+    TextBox(const TextBox&) = delete;
+    TextBox& operator=(const TextBox&) = delete;
+
+    // Replaces the whole text.
+    void setText(const std::string& text);
+    std::string text() const;
+
+    struct Impl;
+    Impl& impl() const { return *m_impl; }
+
+private:
+    std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace platform

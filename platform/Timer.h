@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace platform {
+
+class Window;
+
+// A precise repeating timer. Its handler runs from the event loop or the event pump, never
+// inside itself. While a test has replaced the tick source it ticks only when the test says.
+class Timer final
+{
+public:
+    Timer(Window& window, std::int32_t intervalMilliseconds);
+    ~Timer();
+
+    Timer(const Timer&) = delete;
+    Timer& operator=(const Timer&) = delete;
+
+    void setInterval(std::int32_t milliseconds);
+    std::int32_t interval() const;
+    void onTick(std::function<void()> handler);
+
+    struct Impl;
+    Impl& impl() const { return *m_impl; }
+
+private:
+    std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace platform

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+// A top-level window with a fixed client area, a title bar with its title, its icon and a close
+// button, and no minimise or maximise button.
+class Window final
+{
+public:
+    Window(const std::string& title, std::int32_t clientWidthTwips, std::int32_t clientHeightTwips);
+    ~Window();
+
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Runs once, just before the window is first shown.
+    void onLoad(std::function<void()> handler);
+    // Runs when the window is being closed; a non-zero cancel keeps it open.
+    void onUnload(std::function<void(std::int16_t& cancel)> handler);
+
+    // Loads the window the first time, then shows it.
+    void show();
+
+    struct Impl;
+    Impl& impl() const { return *m_impl; }
+
+private:
+    std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace platform

@@ -1,0 +1,88 @@
+#include "platform/Handler.h"
+#include "platform/Program.h"
+#include "platform/RuntimeError.h"
+#include "platform/Seams.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <cstdio>
+#include <cstdlib>
+#include <xcb/xcb.h>
+
+namespace platform {
+
+namespace {
+
+// Qt aborts with a core dump when it cannot reach the display; asking first lets the program
+// say so and end cleanly.
+bool displayReachable()
+{
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const bool reachable = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    return reachable;
+}
+
+bool wantsX11()
+{
+    const QByteArray chosen = qgetenv("QT_QPA_PLATFORM");
+    return chosen.isEmpty() || chosen.startsWith("xcb");
+}
+
+} // namespace
+
+struct Application::Impl
+{
+    Impl(int& argc, char** argv)
+        : application { argc, argv }
+    { }
+
+    QApplication application;
+};
+
+Application::Application(int& argc, char** argv)
+{
+    // A Wayland session hides the pointer's global position from its clients; XWayland gives it.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    if (wantsX11() && !displayReachable()) {
+        const QByteArray display = qgetenv("DISPLAY");
+        std::fprintf(stderr, "korvane: cannot open display \"%s\"\n", display.constData());
+        std::exit(1);
+    }
+    m_impl = std::make_unique<Impl>(argc, argv);
+}
+
+Application::~Application() = default;
+
+int Application::exec()
+{
+    return QApplication::exec();
+}
+
+void endProgram()
+{
+    // Nothing may run after this, not even static destructors under a live application, so the
+    // process ends here once what it has written is out.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(0);
+}
+
+void pumpEvents()
+{
+    if (auto* observer = pumpObserver())
+        observer->beforePass();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void showRuntimeError(const RuntimeError& error) noexcept
+{
+    std::fprintf(stderr, "korvane: run-time error: %s\n", error.what());
+    if (!qApp)
+        return;
+    QMessageBox::critical(QApplication::activeWindow(), QStringLiteral("Korvane"),
+        QStringLiteral("Run-time error: %1").arg(QString::fromUtf8(error.what())));
+}
+
+} // namespace platform
