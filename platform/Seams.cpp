@@ -4,11 +4,13 @@ namespace platform {
 
 namespace {
 
-// The only process-wide state: each is null unless a test has replaced that part of the world.
+// The only process-wide state: each is null, or false, unless a test has replaced that part of
+// the world.
 TickSource* s_tickSource { nullptr };
 PointerSource* s_pointerSource { nullptr };
 PumpObserver* s_pumpObserver { nullptr };
 ErrorReporter* s_errorReporter { nullptr };
+bool s_timersHeld { false };
 
 } // namespace
 

@@ -41,16 +41,18 @@ public:
     virtual void report(const RuntimeError& error) = 0;
 };
 
-// A replaced tick source has no real time to follow, so while one is installed timers do not
-// tick by themselves: the test posts each tick.
 void setTickSource(TickSource* source);
 void setPointerSource(PointerSource* source);
 void setPumpObserver(PumpObserver* observer);
 void setErrorReporter(ErrorReporter* reporter);
+// While held, timers do not tick by themselves and a test posts each tick: a replaced tick source
+// has no real time for them to follow.
+void holdTimers(bool held);
 
 TickSource* tickSource();
 PointerSource* pointerSource();
 PumpObserver* pumpObserver();
 ErrorReporter* errorReporter();
+bool timersHeld();
 
 } // namespace platform

@@ -102,7 +102,7 @@ void Timer::setInterval(std::int32_t milliseconds)
     if (milliseconds < 0)
         raiseToolkitError("invalid timer interval");
     m_impl->timer.setInterval(milliseconds);
-    if (!tickSource())
+    if (!timersHeld())
         m_impl->timer.start();
 }
 
