@@ -60,10 +60,7 @@ void OscilloscopeForm::cmdBtn_Click(const std::int16_t& Index)
     }
 }
 
-void OscilloscopeForm::Command1_Click()
-{
-    platform::endProgram();
-}
+void OscilloscopeForm::Command1_Click() { platform::endProgram(); }
 
 void OscilloscopeForm::Form_Unload(std::int16_t&)
 {
@@ -71,15 +68,9 @@ void OscilloscopeForm::Form_Unload(std::int16_t&)
     platform::endProgram();
 }
 
-void OscilloscopeForm::Form_Load()
-{
-    Timer1.setInterval(SamplerInterval);
-}
+void OscilloscopeForm::Form_Load() { Timer1.setInterval(SamplerInterval); }
 
-void OscilloscopeForm::Timer1_Timer()
-{
-    ReadCursor();
-}
+void OscilloscopeForm::Timer1_Timer() { ReadCursor(); }
 
 void OscilloscopeForm::ReadCursor()
 {

@@ -36,15 +36,9 @@ float toSingle(double value)
     return single;
 }
 
-std::string decimalText(std::int32_t value)
-{
-    return std::to_string(value);
-}
+std::string decimalText(std::int32_t value) { return std::to_string(value); }
 
-FloatingPointCheck::FloatingPointCheck()
-{
-    std::feclearexcept(FE_ALL_EXCEPT);
-}
+FloatingPointCheck::FloatingPointCheck() { std::feclearexcept(FE_ALL_EXCEPT); }
 
 void FloatingPointCheck::keep(void* value, std::size_t size)
 {

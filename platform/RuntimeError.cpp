@@ -30,10 +30,7 @@ RuntimeError::RuntimeError(ErrorKind kind, const std::string& detail)
     , m_kind { kind }
 { }
 
-void raiseOverflow()
-{
-    throw RuntimeError { ErrorKind::Overflow };
-}
+void raiseOverflow() { throw RuntimeError { ErrorKind::Overflow }; }
 
 void raiseToolkitError(const std::string& what)
 {

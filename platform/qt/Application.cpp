@@ -55,10 +55,7 @@ Application::Application(int& argc, char** argv)
 
 Application::~Application() = default;
 
-int Application::exec()
-{
-    return QApplication::exec();
-}
+int Application::exec() { return QApplication::exec(); }
 
 void endProgram()
 {

@@ -32,20 +32,14 @@ TextBox::TextBox(Window& window, const ControlPlace& place)
     qt::placeControl(window, *m_impl->widget, place);
 }
 
-TextBox::~TextBox()
-{
-    delete m_impl->widget;
-}
+TextBox::~TextBox() { delete m_impl->widget; }
 
 void TextBox::setText(const std::string& text)
 {
     m_impl->widget->setText(QString::fromStdString(text));
 }
 
-std::string TextBox::text() const
-{
-    return m_impl->widget->text().toStdString();
-}
+std::string TextBox::text() const { return m_impl->widget->text().toStdString(); }
 
 Label::Label(Window& window, const ControlPlace& place, const std::string& caption)
     : m_impl { std::make_unique<Impl>() }
@@ -56,10 +50,7 @@ Label::Label(Window& window, const ControlPlace& place, const std::string& capti
     qt::placeControl(window, *m_impl->widget, place);
 }
 
-Label::~Label()
-{
-    delete m_impl->widget;
-}
+Label::~Label() { delete m_impl->widget; }
 
 CommandButton::CommandButton(Window& window, const ControlPlace& place, const std::string& caption)
     : m_impl { std::make_unique<Impl>() }
@@ -75,10 +66,7 @@ CommandButton::CommandButton(Window& window, const ControlPlace& place, const st
     });
 }
 
-CommandButton::~CommandButton()
-{
-    delete m_impl->widget;
-}
+CommandButton::~CommandButton() { delete m_impl->widget; }
 
 void CommandButton::onClick(std::function<void()> handler)
 {
@@ -106,14 +94,8 @@ void Timer::setInterval(std::int32_t milliseconds)
         m_impl->timer.start();
 }
 
-std::int32_t Timer::interval() const
-{
-    return m_impl->timer.interval();
-}
+std::int32_t Timer::interval() const { return m_impl->timer.interval(); }
 
-void Timer::onTick(std::function<void()> handler)
-{
-    m_impl->tickHandler = std::move(handler);
-}
+void Timer::onTick(std::function<void()> handler) { m_impl->tickHandler = std::move(handler); }
 
 } // namespace platform

@@ -24,10 +24,7 @@ struct PictureBox::Impl
 
 namespace {
 
-QColor toQColor(Colour colour)
-{
-    return QColor { redOf(colour), greenOf(colour), blueOf(colour) };
-}
+QColor toQColor(Colour colour) { return QColor { redOf(colour), greenOf(colour), blueOf(colour) }; }
 
 } // namespace
 
@@ -40,15 +37,9 @@ PictureBox::PictureBox(Window& window, const ControlPlace& place, Colour backgro
     m_impl->deviceContext = std::make_unique<DeviceContext>(m_impl->widget);
 }
 
-PictureBox::~PictureBox()
-{
-    delete m_impl->widget;
-}
+PictureBox::~PictureBox() { delete m_impl->widget; }
 
-float PictureBox::innerWidth() const
-{
-    return static_cast<float>(m_impl->live().image().width());
-}
+float PictureBox::innerWidth() const { return static_cast<float>(m_impl->live().image().width()); }
 
 float PictureBox::innerHeight() const
 {
@@ -82,10 +73,7 @@ void PictureBox::setLineWidth(std::int16_t pixels)
     m_impl->lineWidth = pixels;
 }
 
-std::int16_t PictureBox::lineWidth() const
-{
-    return m_impl->lineWidth;
-}
+std::int16_t PictureBox::lineWidth() const { return m_impl->lineWidth; }
 
 DeviceContext* PictureBox::deviceContext()
 {

@@ -18,10 +18,7 @@ Window::Window(
 
 Window::~Window() = default;
 
-void Window::onLoad(std::function<void()> handler)
-{
-    m_impl->loadHandler = std::move(handler);
-}
+void Window::onLoad(std::function<void()> handler) { m_impl->loadHandler = std::move(handler); }
 
 void Window::onUnload(std::function<void(std::int16_t& cancel)> handler)
 {
