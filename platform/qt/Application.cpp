@@ -70,6 +70,11 @@ void pumpEvents()
 {
     if (auto* observer = pumpObserver())
         observer->beforePass();
+    // The toolkit's main-loop integration hands queued events over only when more have been
+    // queued since its last hand-over, so a handler running inside a hand-over would not see
+    // those still waiting behind it. Sending them here first runs every pending event at every
+    // depth of nesting.
+    QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 

@@ -1,0 +1,121 @@
+#include "sweep/ScopeDisplay.h"
+#include "sweep/SignalModel.h"
+#include "tests/FormFixture.h"
+
+#include <algorithm>
+
+namespace korvane::testing {
+
+namespace {
+
+// A Start pressed during a sweep runs a second sweep inside the first one's event pump. These
+// tests follow the outer sweep from each place it can be suspended to its return.
+class NestedSweepTest : public FormFixture
+{
+protected:
+    NestedSweepTest()
+    {
+        harness.script.eachPass = [this] { deepest = std::max(deepest, form.ActiveSweeps); };
+    }
+
+    std::int32_t deepest { 0 };
+};
+
+TEST_F(NestedSweepTest, SuspendedInItsWaitTheOuterSweepReturnsAtItsNextReading)
+{
+    const int innerStart = firstPassOfStep(0) + 5;
+    clickStart();
+    clickStartAt(innerStart);
+    clickEndAt(firstPassOfStep(1, innerStart));
+    run();
+    EXPECT_EQ(deepest, 2);
+    EXPECT_EQ(harness.script.passes(), lastPassOfStep(1, innerStart));
+    EXPECT_EQ(form.ActiveSweeps, 0);
+}
+
+TEST_F(NestedSweepTest, SuspendedAfterItsScrollTheOuterSweepJoinsTheInnerOnesPointToItsOwn)
+{
+    const int innerStart = firstPassOfStep(0);
+    pointAt({ 0, 500 });
+    clickStart();
+    harness.script.at(innerStart, [this] {
+        pointAt({ 0, -500 });
+        clickStart();
+    });
+    clickEndAt(firstPassOfStep(0, innerStart));
+    run();
+
+    const float scale = form.RowScale;
+    const std::int16_t outerRow = sweep::rowOf(sweep::sampleAt(500, firstPassOfStep(0) - 1), scale);
+    const std::int16_t innerRow
+        = sweep::rowOf(sweep::sampleAt(-500, firstPassOfStep(0, innerStart) - 1), scale);
+    ASSERT_GT(std::abs(outerRow - innerRow), 4);
+    // One segment from the inner sweep's last point to the outer's own, then a single wait pass.
+    EXPECT_EQ(harness.script.passes(), lastPassOfStep(0, innerStart) + 1);
+    EXPECT_EQ(form.RowY, outerRow);
+    EXPECT_EQ(form.LastRowY, outerRow);
+    EXPECT_EQ(form.Signal.pixel(520, innerRow), sweep::YTraceColour);
+    EXPECT_EQ(form.Signal.pixel(524, outerRow), sweep::YTraceColour);
+}
+
+TEST_F(NestedSweepTest, SuspendedInItsGraticuleTheOuterSweepFinishesItAndMakesNoStep)
+{
+    constexpr int innerStart { 4 };
+    clickStart();
+    clickStartAt(innerStart);
+    clickEndAt(firstPassOfStep(0, innerStart));
+    run();
+    // Its last seven lines, and then the width is narrowed a second time.
+    EXPECT_EQ(harness.script.passes(), lastPassOfStep(0, innerStart) + 7);
+    EXPECT_EQ(form.PlotWidth, 521);
+    EXPECT_EQ(form.LastRowY, 222);
+    // Those lines were drawn out to the inner sweep's narrowed width only.
+    EXPECT_EQ(plotRowsOf(sweep::GraticuleColour, 526).size(), 10U);
+}
+
+TEST_F(NestedSweepTest, OneEndStopsEveryLevel)
+{
+    const int secondStart = firstPassOfStep(0);
+    const int thirdStart = firstPassOfStep(0, secondStart);
+    clickStart();
+    clickStartAt(secondStart);
+    clickStartAt(thirdStart);
+    clickEndAt(firstPassOfStep(1, thirdStart));
+    run();
+    EXPECT_EQ(deepest, 3);
+    // The innermost finishes its step; the one below draws its segments and waits once; the
+    // outermost was in its wait and returns at its next reading.
+    EXPECT_EQ(harness.script.passes(), lastPassOfStep(1, thirdStart) + 2);
+    EXPECT_EQ(form.SweepRunning, platform::False);
+    EXPECT_EQ(form.ActiveSweeps, 0);
+}
+
+TEST_F(NestedSweepTest, StartWhileStoppingRunsANewSweepUntilTheNextEnd)
+{
+    const int innerStart = firstPassOfStep(0) + 10;
+    clickStart();
+    clickEndAt(firstPassOfStep(0) + 5);
+    clickStartAt(innerStart);
+    clickEndAt(firstPassOfStep(2, innerStart));
+    run();
+    EXPECT_EQ(deepest, 2);
+    EXPECT_EQ(harness.script.passes(), lastPassOfStep(2, innerStart));
+}
+
+TEST_F(NestedSweepTest, ABurstOfStartsIsBoundedAndOneEndStopsIt)
+{
+    for (int i = 0; i < 10000; ++i)
+        clickStart();
+    clickEndAt(3000);
+    run();
+    EXPECT_EQ(deepest, OscilloscopeForm::MaxNestedSweeps);
+    EXPECT_EQ(form.ActiveSweeps, 0);
+    EXPECT_EQ(form.SweepRunning, platform::False);
+    EXPECT_EQ(harness.errors.messages, std::vector<std::string> {});
+    // The deepest sweep stepped while the burst was handled above it.
+    EXPECT_NE(form.LastRowY, -1);
+}
+
+} // namespace
+
+} // namespace korvane::testing
