@@ -16,10 +16,12 @@ namespace {
 // which differ from the screen's pixels when it is scaled.
 bool queryX11Pointer(Point& point)
 {
-    auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11)
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return false;
-    xcb_connection_t* connection = x11->connection();
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return false;
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     auto* reply
         = xcb_query_pointer_reply(connection, xcb_query_pointer(connection, screen->root), nullptr);

@@ -2,25 +2,11 @@
 
 #include "platform/RuntimeError.h"
 #include "platform/qt/ControlImpl.h"
-#include "platform/qt/DeviceContext.h"
+#include "platform/qt/PictureBoxImpl.h"
 
 #include <QPainter>
 
 namespace platform {
-
-struct PictureBox::Impl
-{
-    QPointer<qt::PictureBoxWidget> widget;
-    std::int16_t lineWidth { 1 };
-    std::unique_ptr<DeviceContext> deviceContext;
-
-    qt::PictureBoxWidget& live() const
-    {
-        if (!widget)
-            raiseToolkitError("the picture box no longer exists");
-        return *widget;
-    }
-};
 
 namespace {
 
