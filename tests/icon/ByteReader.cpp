@@ -42,6 +42,8 @@ std::span<const std::uint8_t> ByteReader::take(std::size_t count)
     return bytes;
 }
 
+void ByteReader::skip(std::size_t count) { take(count); }
+
 std::vector<std::uint8_t> ByteReader::readFile(const std::string& path)
 {
     std::ifstream in { path, std::ios::binary };

@@ -18,6 +18,7 @@ public:
     std::int32_t i32();
     std::uint32_t u32BigEndian();
     std::span<const std::uint8_t> take(std::size_t count);
+    void skip(std::size_t count);
 
     std::size_t offset() const { return m_offset; }
 

@@ -1,0 +1,66 @@
+// Draws the program's icon and writes it as the Windows icon file and as the PNGs that the
+// desktop's icon theme takes, into the directory named on the command line.
+#include "DibEncoder.h"
+#include "IcoWriter.h"
+#include "IconArtwork.h"
+
+#include <array>
+#include <cstdio>
+#include <exception>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Largest first: that is the order the icon file lists them in.
+constexpr std::array<std::int32_t, 3> Sizes { 48, 32, 16 };
+
+void writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes)
+{
+    std::ofstream out { path, std::ios::binary | std::ios::trunc };
+    out.write(
+        reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out)
+        throw std::runtime_error { "cannot write " + path };
+}
+
+void writePng(const QImage& image, const std::string& path)
+{
+    if (!image.save(QString::fromStdString(path), "PNG"))
+        throw std::runtime_error { "cannot write " + path };
+}
+
+void generate(const std::string& directory)
+{
+    std::vector<QImage> images;
+    for (const std::int32_t size : Sizes) {
+        images.push_back(IconArtwork { size }.render());
+        writePng(images.back(), directory + "/korvane-" + std::to_string(size) + ".png");
+    }
+    // Readers that cannot use alpha take the first entry of a size, so the indexed ones lead.
+    IcoWriter icon;
+    for (const QImage& image : images)
+        icon.add(image, PixelDepth::Indexed8);
+    for (const QImage& image : images)
+        icon.add(image, PixelDepth::Rgba32);
+    writeFile(directory + "/korvane.ico", icon.bytes());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s OUTPUT_DIRECTORY\n", argv[0]);
+        return 2;
+    }
+    try {
+        generate(argv[1]);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s: %s\n", argv[0], error.what());
+        return 1;
+    }
+    return 0;
+}
