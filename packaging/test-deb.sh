@@ -101,7 +101,9 @@ run_installed_program() {
     /usr/bin/korvane >"$work/korvane.log" 2>&1 &
     app_pid=$!
     local window
-    window=$(timeout 20 xdotool search --sync --name '^Korvane$' | head -n 1) || true
+    # The toolkit also makes a hidden leader window called "korvane", which the search's
+    # case-blind match would find as well.
+    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Korvane$' | head -n 1) || true
     [ -n "$window" ] || { cat "$work/korvane.log" >&2; fail "no window named Korvane appeared"; }
     sleep 1
     kill -0 "$app_pid" 2>/dev/null || { cat "$work/korvane.log" >&2; fail "korvane died after opening its window"; }
