@@ -36,6 +36,7 @@ OscilloscopeForm::OscilloscopeForm()
     , Signal { window, SignalPlace, PlotBackground }
     , Label1 { window, CaptionPlace, "Gun position relative to screen" }
 {
+    window.setIcon("korvane");
     window.onLoad([this] { Form_Load(); });
     window.onUnload([this](std::int16_t& Cancel) { Form_Unload(Cancel); });
     cmdBtn.onClick([this](const std::int16_t& Index) { cmdBtn_Click(Index); });

@@ -23,13 +23,19 @@ public:
     // Runs when the window is being closed; a non-zero cancel keeps it open.
     void onUnload(std::function<void(std::int16_t& cancel)> handler);
 
-    // Loads the window the first time, then shows it.
+    // The icon of the title bar and the desktop: one of the program's own, by name.
+    void setIcon(const std::string& name);
+
+    // Loads the window the first time, then shows it with the focus on the first control in the
+    // keyboard order.
     void show();
 
     struct Impl;
     Impl& impl() const { return *m_impl; }
 
 private:
+    void focusFirstControl();
+
     std::unique_ptr<Impl> m_impl;
 };
 

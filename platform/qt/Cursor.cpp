@@ -1,12 +1,13 @@
 #include "platform/Seams.h"
 #include "platform/SystemCalls.h"
+#include "platform/qt/X11Pointer.h"
 
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
 #include <cmath>
 #include <cstdlib>
-#include <xcb/xcb.h>
+#include <optional>
 
 namespace platform {
 
@@ -18,19 +19,10 @@ bool queryX11Pointer(Point& point)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return false;
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
-    if (!connection)
-        return false;
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    auto* reply
-        = xcb_query_pointer_reply(connection, xcb_query_pointer(connection, screen->root), nullptr);
-    if (!reply)
-        return false;
-    point.x = reply->root_x;
-    point.y = reply->root_y;
-    std::free(reply);
-    return true;
+    // The system's side of the pointer seam: one connection of its own for the process's life,
+    // so that its raw motion events never mix with the toolkit's.
+    static std::optional<qt::X11Pointer> pointer { qt::X11Pointer::open() };
+    return pointer && pointer->read(point);
 }
 
 bool queryToolkitPointer(Point& point)

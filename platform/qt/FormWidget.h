@@ -15,6 +15,7 @@ public:
     std::function<void(std::int16_t& cancel)> unloadHandler;
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 };
 

@@ -5,6 +5,9 @@
 #include "platform/qt/Twips.h"
 #include "platform/qt/WindowImpl.h"
 
+#include <QIcon>
+#include <algorithm>
+
 namespace platform {
 
 Window::Window(
@@ -25,14 +28,31 @@ void Window::onUnload(std::function<void(std::int16_t& cancel)> handler)
     m_impl->widget->unloadHandler = std::move(handler);
 }
 
+void Window::setIcon(const std::string& name)
+{
+    m_impl->widget->setWindowIcon(
+        QIcon { QStringLiteral(":/icons/%1.ico").arg(QString::fromStdString(name)) });
+}
+
 void Window::show()
 {
     if (!m_impl->loaded) {
         m_impl->loaded = true;
         if (m_impl->loadHandler)
             callHandler(m_impl->loadHandler);
+        focusFirstControl();
     }
     m_impl->widget->show();
+}
+
+void Window::focusFirstControl()
+{
+    // Left to itself the toolkit would focus the first control created, not the first in order.
+    const auto& order = m_impl->tabOrder;
+    const auto first = std::min_element(
+        order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    if (first != order.end() && first->second)
+        first->second->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace platform

@@ -1,0 +1,104 @@
+#include "platform/qt/X11Pointer.h"
+
+#include <cstdlib>
+#include <utility>
+#include <xcb/xcb.h>
+#include <xcb/xinput.h>
+
+namespace platform::qt {
+
+namespace {
+
+// A warp of the pointer by another client makes no raw motion, so the position is asked for
+// again after this long even when nothing was heard.
+constexpr std::chrono::milliseconds StaleAfter { 20 };
+
+bool selectRawMotion(xcb_connection_t* connection, xcb_window_t root)
+{
+    auto* version = xcb_input_xi_query_version_reply(
+        connection, xcb_input_xi_query_version(connection, 2, 0), nullptr);
+    const bool supported = version && version->major_version >= 2;
+    std::free(version);
+    if (!supported)
+        return false;
+    struct
+    {
+        xcb_input_event_mask_t header;
+        std::uint32_t bits;
+    } mask { { XCB_INPUT_DEVICE_ALL_MASTER, 1 }, XCB_INPUT_XI_EVENT_MASK_RAW_MOTION };
+    auto* error = xcb_request_check(
+        connection, xcb_input_xi_select_events_checked(connection, root, 1, &mask.header));
+    std::free(error);
+    return error == nullptr;
+}
+
+} // namespace
+
+std::optional<X11Pointer> X11Pointer::open()
+{
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection) != 0) {
+        xcb_disconnect(connection);
+        return std::nullopt;
+    }
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    return X11Pointer { connection, root, selectRawMotion(connection, root) };
+}
+
+X11Pointer::X11Pointer(xcb_connection_t* connection, unsigned root, bool hearsMotion)
+    : m_connection { connection }
+    , m_root { root }
+    , m_hearsMotion { hearsMotion }
+{ }
+
+X11Pointer::X11Pointer(X11Pointer&& other) noexcept
+    : m_connection { std::exchange(other.m_connection, nullptr) }
+    , m_root { other.m_root }
+    , m_hearsMotion { other.m_hearsMotion }
+    , m_known { other.m_known }
+    , m_position { other.m_position }
+    , m_queriedAt { other.m_queriedAt }
+{ }
+
+X11Pointer::~X11Pointer()
+{
+    if (m_connection)
+        xcb_disconnect(m_connection);
+}
+
+bool X11Pointer::read(Point& point)
+{
+    const bool moved = movedSinceLastQuery();
+    const bool stale = !m_known || !m_hearsMotion || moved
+        || std::chrono::steady_clock::now() - m_queriedAt >= StaleAfter;
+    if (stale && !query())
+        return false;
+    point = m_position;
+    return true;
+}
+
+bool X11Pointer::movedSinceLastQuery()
+{
+    // Reading what has arrived costs no round trip; every event here is a raw motion.
+    bool moved { false };
+    while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
+        moved = true;
+        std::free(event);
+    }
+    return moved;
+}
+
+bool X11Pointer::query()
+{
+    auto* reply
+        = xcb_query_pointer_reply(m_connection, xcb_query_pointer(m_connection, m_root), nullptr);
+    if (!reply)
+        return false;
+    m_position = { reply->root_x, reply->root_y };
+    m_queriedAt = std::chrono::steady_clock::now();
+    m_known = true;
+    std::free(reply);
+    return true;
+}
+
+} // namespace platform::qt
