@@ -35,6 +35,7 @@ cleanup() {
         wait "$app_pid" 2>/dev/null || true
     fi
     if [ -n "$xvfb_pid" ]; then
+        # A display server that died early has reported that already, through the checks.
         kill "$xvfb_pid" 2>/dev/null || true
         wait "$xvfb_pid" 2>/dev/null || true
     fi
@@ -101,6 +102,7 @@ run_installed_program() {
     /usr/bin/korvane >"$work/korvane.log" 2>&1 &
     app_pid=$!
     local window
+    # A time-out leaves the name empty, which the next line reports.
     # The toolkit also makes a hidden leader window called "korvane", which the search's
     # case-blind match would find as well.
     window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Korvane$' | head -n 1) || true

@@ -40,7 +40,8 @@ cleanup() {
         kill "$app_pid" 2>/dev/null || true
         wait "$app_pid" 2>/dev/null || true
     fi
-    # The window manager first, then the display it runs on.
+    # The window manager first, then the display it runs on; one that died early has no exit
+    # status worth reporting over the script's own.
     for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
         kill "${pids[i]}" 2>/dev/null || true
         wait "${pids[i]}" 2>/dev/null || true
@@ -105,6 +106,7 @@ capture() {
 start_desktop
 "$program" >"$work/korvane.log" 2>&1 &
 app_pid=$!
+# A time-out leaves the name empty, which the next line reports.
 # The toolkit also makes a hidden leader window called "korvane", which the search's
 # case-blind match would find as well.
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Korvane$' | head -n 1) || true
