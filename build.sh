@@ -3,6 +3,8 @@
 #   ./build.sh run    install what is missing, build, open the window
 #   ./build.sh test   install what is missing, build, run every test
 #   ./build.sh bench  install what is missing, build, run the benchmarks
+#   ./build.sh deb    install what is missing, build the Debian package, install it, try it
+#                     and remove it again (needs root or sudo)
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -14,8 +16,8 @@ packages=(
   g++ cmake make pkg-config
   qt6-base-dev libxcb1-dev libxcb-xinput-dev
   libgtest-dev libbenchmark-dev
-  xvfb xauth xdotool openbox x11-utils x11-xserver-utils
-  dpkg-dev file
+  xvfb xauth xdotool openbox x11-utils x11-xserver-utils imagemagick
+  dpkg-dev file desktop-file-utils
 )
 
 install_missing() {
@@ -59,13 +61,17 @@ case "$mode" in
   test)
     run_tests
     ;;
+  deb)
+    configure_and_build "$build"
+    if [ "$(id -u)" -eq 0 ]; then "$here/packaging/test-deb.sh" "$build"; else sudo "$here/packaging/test-deb.sh" "$build"; fi
+    ;;
   bench)
     configure_and_build "$build"
     "$build/bench/korvane_step_bench"
     "$here/bench/run-bench.sh" "$build"
     ;;
   *)
-    echo "usage: $0 run|test|bench" >&2
+    echo "usage: $0 run|test|deb|bench" >&2
     exit 2
     ;;
 esac
