@@ -47,7 +47,9 @@ run_tests() {
 
   # The deterministic suite once more under the address and undefined-behaviour sanitizers.
   local sanitized="$build-sanitize"
-  configure_and_build "$sanitized" -DKORVANE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+  cmake -S "$here" -B "$sanitized" -DKORVANE_WERROR=ON -DKORVANE_SANITIZE=ON \
+    -DCMAKE_BUILD_TYPE=Debug -DKORVANE_E2E=OFF
+  cmake --build "$sanitized" -j "$jobs" --target korvane korvane_tests korvane_qt_backend_tests
   (cd "$sanitized" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --output-on-failure -j "$jobs" -L deterministic)
 }
