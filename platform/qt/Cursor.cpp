@@ -7,7 +7,7 @@
 #include <QScreen>
 #include <cmath>
 #include <cstdlib>
-#include <optional>
+#include <memory>
 
 namespace platform {
 
@@ -21,7 +21,7 @@ bool queryX11Pointer(Point& point)
         return false;
     // The system's side of the pointer seam: one connection of its own for the process's life,
     // so that its raw motion events never mix with the toolkit's.
-    static std::optional<qt::X11Pointer> pointer { qt::X11Pointer::open() };
+    static const std::unique_ptr<qt::X11Pointer> pointer { qt::X11Pointer::open() };
     return pointer && pointer->read(point);
 }
 

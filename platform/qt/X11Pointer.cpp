@@ -1,7 +1,6 @@
 #include "platform/qt/X11Pointer.h"
 
 #include <cstdlib>
-#include <utility>
 #include <xcb/xcb.h>
 #include <xcb/xinput.h>
 
@@ -11,7 +10,7 @@ namespace {
 
 // A warp of the pointer by another client makes no raw motion, so the position is asked for
 // again after this long even when nothing was heard.
-constexpr std::chrono::milliseconds StaleAfter { 20 };
+constexpr std::chrono::milliseconds StaleAfter { 50 };
 
 bool selectRawMotion(xcb_connection_t* connection, xcb_window_t root)
 {
@@ -34,31 +33,27 @@ bool selectRawMotion(xcb_connection_t* connection, xcb_window_t root)
 
 } // namespace
 
-std::optional<X11Pointer> X11Pointer::open()
+std::unique_ptr<X11Pointer> X11Pointer::open()
 {
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(connection) != 0) {
         xcb_disconnect(connection);
-        return std::nullopt;
+        return nullptr;
     }
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    return X11Pointer { connection, root, selectRawMotion(connection, root) };
+    return std::make_unique<X11Pointer>(connection, root, selectRawMotion(connection, root));
 }
 
 X11Pointer::X11Pointer(xcb_connection_t* connection, unsigned root, bool hearsMotion)
     : m_connection { connection }
     , m_root { root }
     , m_hearsMotion { hearsMotion }
-{ }
-
-X11Pointer::X11Pointer(X11Pointer&& other) noexcept
-    : m_connection { std::exchange(other.m_connection, nullptr) }
-    , m_root { other.m_root }
-    , m_hearsMotion { other.m_hearsMotion }
-    , m_known { other.m_known }
-    , m_position { other.m_position }
-    , m_queriedAt { other.m_queriedAt }
-{ }
+    , m_notifier { std::make_unique<QSocketNotifier>(
+          xcb_get_file_descriptor(connection), QSocketNotifier::Read) }
+{
+    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(),
+        [this] { takeEvents(true); });
+}
 
 X11Pointer::~X11Pointer()
 {
@@ -68,8 +63,10 @@ X11Pointer::~X11Pointer()
 
 bool X11Pointer::read(Point& point)
 {
-    const bool moved = movedSinceLastQuery();
-    const bool stale = !m_known || !m_hearsMotion || moved
+    // Reading a reply can leave events in the connection's queue, where the socket no longer
+    // announces them.
+    takeEvents(false);
+    const bool stale = !m_known || !m_hearsMotion || m_moved
         || std::chrono::steady_clock::now() - m_queriedAt >= StaleAfter;
     if (stale && !query())
         return false;
@@ -77,15 +74,14 @@ bool X11Pointer::read(Point& point)
     return true;
 }
 
-bool X11Pointer::movedSinceLastQuery()
+void X11Pointer::takeEvents(bool fromTheSocket)
 {
-    // Reading what has arrived costs no round trip; every event here is a raw motion.
-    bool moved { false };
-    while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
-        moved = true;
+    // Every event on this connection is a raw motion of the pointer.
+    while (xcb_generic_event_t* event = fromTheSocket ? xcb_poll_for_event(m_connection)
+                                                      : xcb_poll_for_queued_event(m_connection)) {
+        m_moved = true;
         std::free(event);
     }
-    return moved;
 }
 
 bool X11Pointer::query()
@@ -97,6 +93,7 @@ bool X11Pointer::query()
     m_position = { reply->root_x, reply->root_y };
     m_queriedAt = std::chrono::steady_clock::now();
     m_known = true;
+    m_moved = false;
     std::free(reply);
     return true;
 }

@@ -2,7 +2,9 @@
 
 #include "platform/Point.h"
 
+#include <QSocketNotifier>
 #include <chrono>
+#include <memory>
 #include <optional>
 
 struct xcb_connection_t;
@@ -16,9 +18,9 @@ class X11Pointer final
 {
 public:
     // Null when the display cannot be reached.
-    static std::optional<X11Pointer> open();
+    static std::unique_ptr<X11Pointer> open();
 
-    X11Pointer(X11Pointer&& other) noexcept;
+    X11Pointer(X11Pointer&&) = delete;
     X11Pointer& operator=(X11Pointer&&) = delete;
     X11Pointer(const X11Pointer&) = delete;
     X11Pointer& operator=(const X11Pointer&) = delete;
@@ -27,15 +29,19 @@ public:
     // False when the server did not answer; the point is then left as it was.
     bool read(Point& point);
 
-private:
     X11Pointer(xcb_connection_t* connection, unsigned root, bool hearsMotion);
 
-    bool movedSinceLastQuery();
+private:
+    void takeEvents(bool fromTheSocket);
     bool query();
 
     xcb_connection_t* m_connection { nullptr };
     unsigned m_root { 0 };
     bool m_hearsMotion { false };
+    // Wakes the event loop only when the server has sent something, so that a still pointer
+    // costs no system call at all at a tick.
+    std::unique_ptr<QSocketNotifier> m_notifier;
+    bool m_moved { false };
     bool m_known { false };
     Point m_position;
     std::chrono::steady_clock::time_point m_queriedAt;
