@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# The real program's window as a desktop sees it: what it tells the window manager, read with
+# xprop, and how it answers the keyboard, driven with xdotool. Run it on an X server with a
+# window manager (tests/with-x-server.sh gives one).
+#
+#   window-on-the-desktop.sh PATH_TO_KORVANE
+set -uo pipefail
+program=$1
+passes=0
+failures=0
+pid=""
+
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+pass() { echo "ok: $*"; passes=$((passes + 1)); }
+check() { local what=$1; shift; if "$@"; then pass "$what"; else fail "$what"; fi; }
+
+start() {
+  "$program" 2>/dev/null &
+  pid=$!
+  window=""
+  for _ in $(seq 200); do
+    window=$(xdotool search --onlyvisible --pid "$pid" --name '^Korvane$' 2>/dev/null | head -1)
+    [ -n "$window" ] && break
+    sleep 0.05
+  done
+  [ -n "$window" ] || { fail "the window appears"; exit 1; }
+  xdotool windowactivate --sync "$window" 2>/dev/null
+  read -r left top < <(xwininfo -id "$window" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}')
+  # Keys go to the focused control once the first paint is through.
+  sleep 0.5
+}
+
+stop() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  pid=""
+}
+trap stop EXIT
+
+# The colour of a pixel of the plot's inner area, which starts 14, 6 into the client area.
+plot_pixel() {
+  import -window root -crop "1x1+$((left + 14 + $1))+$((top + 6 + $2))" -depth 8 txt:- 2>/dev/null \
+    | awk 'NR == 2 { print $3 }'
+}
+
+# The lowest graticule line lies on the plot's bottom row once a sweep has begun.
+sweep_began() { [ "$(plot_pixel 100 453)" = "#808000" ]; }
+plot_is_bare() { [ "$(plot_pixel 100 453)" = "#404040" ] && [ "$(plot_pixel 100 44)" = "#404040" ]; }
+keys() { xdotool key --clearmodifiers --delay 30 "$@"; sleep 0.3; }
+alive() { kill -0 "$pid" 2>/dev/null; }
+
+start
+property() { xprop -id "$window" "$1"; }
+check "title is Korvane" grep -q '"Korvane"' <(property WM_NAME)
+check "size is fixed at 625 by 470" \
+  bash -c 'h=$(cat); grep -q "minimum size: 625 by 470" <<<"$h" && grep -q "maximum size: 625 by 470" <<<"$h"' < <(property WM_NORMAL_HINTS)
+# Motif hints: flags, functions, decorations. Neither minimise (8, 32) nor maximise (16, 64).
+read -r functions decorations < <(property _MOTIF_WM_HINTS | tr -d ',' | awk '{print $4, $5}')
+check "no minimise or maximise function" test $(( functions & (1 | 8 | 16) )) -eq 0
+check "a close function" test $(( functions & 32 )) -eq 32
+check "no minimise or maximise button" test $(( decorations & (32 | 64) )) -eq 0
+check "off the taskbar" grep -q _NET_WM_STATE_SKIP_TASKBAR <(property _NET_WM_STATE)
+check "a normal window, not a tool window" grep -q '= _NET_WM_WINDOW_TYPE_NORMAL' <(property _NET_WM_WINDOW_TYPE)
+check "icon in 48, 32 and 16 pixels" \
+  test "$(property _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')" \
+  = "Icon (48 x 48) Icon (32 x 32) Icon (16 x 16) "
+
+check "the plot is bare before any key" plot_is_bare
+keys Return Escape space
+check "with the focus on the plot, Enter, Escape and Space press nothing" plot_is_bare
+check "and close nothing" alive
+keys Tab Return Escape
+check "Enter and Escape do not press the focused Start button" plot_is_bare
+keys space
+check "one Tab from the plot, Space presses Start" sweep_began
+keys Tab space
+before=$(import -window root -crop "520x440+$((left + 14))+$((top + 6))" -depth 8 rgb:- | md5sum)
+sleep 0.4
+after=$(import -window root -crop "520x440+$((left + 14))+$((top + 6))" -depth 8 rgb:- | md5sum)
+check "the next Tab reaches End, and Space stops the sweep" test "$before" = "$after"
+# Text1 and Text2 come next: Space only types there, and the sampler writes over it.
+keys Tab space Tab space
+check "two read-outs come before Exit" alive
+keys Tab Return Escape
+check "Enter and Escape do not press Exit" alive
+keys space
+wait "$pid"
+status=$?
+pid=""
+check "the next Tab reaches Exit, and Space ends the program with status 0" test "$status" -eq 0
+
+start
+keys Tab Tab Tab Tab Tab Tab space
+check "six Tabs lead back to the plot, past the caption" plot_is_bare
+keys Tab space
+check "and one more to Start" sweep_began
+stop
+
+echo "$passes passed, $failures failed"
+[ "$failures" -eq 0 ]
