@@ -5,9 +5,12 @@
 #
 #   packaging/test-deb.sh BUILD_DIR
 #
-# KORVANE_TEST_DISPLAY picks the first X display number to try (default 77); the next free one
-# is taken if that is in use.
 set -euo pipefail
+
+# The program is tried on a display of the script's own, whatever DISPLAY says.
+if [ -z "${KORVANE_OWN_X_SERVER:-}" ]; then
+    KORVANE_OWN_X_SERVER=1 exec "$(dirname "${BASH_SOURCE[0]}")/../tools/with-x-server.sh" "$0" "$@"
+fi
 
 usage() { echo "usage: $0 BUILD_DIR" >&2; exit 2; }
 [ $# -eq 1 ] || usage
@@ -18,12 +21,11 @@ fail() { echo "test-deb: FAIL: $*" >&2; exit 1; }
 step() { echo "test-deb: $*"; }
 
 [ "$(id -u)" -eq 0 ] || fail "dpkg needs root"
-for tool in cpack dpkg dpkg-shlibdeps Xvfb xdotool xdpyinfo xwininfo; do
+for tool in cpack dpkg dpkg-shlibdeps xdotool xwininfo; do
     command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
 
 work=$(mktemp -d)
-xvfb_pid=""
 app_pid=""
 installed=""
 
@@ -34,11 +36,6 @@ cleanup() {
         kill "$app_pid" 2>/dev/null || true
         wait "$app_pid" 2>/dev/null || true
     fi
-    if [ -n "$xvfb_pid" ]; then
-        # A display server that died early has reported that already, through the checks.
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-    fi
     if [ -n "$installed" ]; then
         # Best effort on the way out of a failure; the success path removes it and checks.
         dpkg -r korvane >/dev/null 2>&1 || echo "test-deb: could not remove korvane" >&2
@@ -47,26 +44,6 @@ cleanup() {
     exit "$status"
 }
 trap cleanup EXIT
-
-free_display() {
-    local n=$1
-    while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-    echo "$n"
-}
-
-start_xvfb() {
-    local display
-    display=$(free_display "${KORVANE_TEST_DISPLAY:-77}")
-    Xvfb ":$display" -screen 0 1024x768x24 -noreset -nolisten tcp >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    export DISPLAY=":$display"
-    for _ in $(seq 100); do
-        xdpyinfo >/dev/null 2>&1 && return 0
-        kill -0 "$xvfb_pid" 2>/dev/null || { cat "$work/xvfb.log" >&2; fail "Xvfb on $DISPLAY exited"; }
-        sleep 0.1
-    done
-    fail "Xvfb on $DISPLAY did not come up"
-}
 
 build_package() {
     step "building the package in $build_dir"
@@ -97,7 +74,6 @@ install_package() {
 }
 
 run_installed_program() {
-    start_xvfb
     step "starting /usr/bin/korvane on $DISPLAY"
     /usr/bin/korvane >"$work/korvane.log" 2>&1 &
     app_pid=$!

@@ -5,10 +5,12 @@
 # Exit button afterwards.
 #
 #   tools/screenshot.sh BUILD_DIR OUT.png
-#
-# KORVANE_SCREENSHOT_DISPLAY picks the first X display number to try (default 78); the next free
-# one is taken if that is in use.
 set -euo pipefail
+
+# The display and its window manager are the script's own, whatever DISPLAY says.
+if [ -z "${KORVANE_OWN_X_SERVER:-}" ]; then
+    KORVANE_OWN_X_SERVER=1 exec "$(dirname "${BASH_SOURCE[0]}")/with-x-server.sh" "$0" "$@"
+fi
 
 usage() { echo "usage: $0 BUILD_DIR OUT.png" >&2; exit 2; }
 [ $# -eq 2 ] || usage
@@ -18,7 +20,7 @@ out=$2
 
 fail() { echo "screenshot: FAIL: $*" >&2; exit 1; }
 
-for tool in Xvfb openbox xdotool xdpyinfo xwininfo xprop import; do
+for tool in xdotool xwininfo xprop import; do
     command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
 
@@ -30,7 +32,6 @@ readonly PointerX=300 PointerY=200
 readonly StartX=580 StartY=12 ExitX=588 ExitY=404
 
 work=$(mktemp -d)
-pids=()
 app_pid=""
 
 cleanup() {
@@ -40,22 +41,10 @@ cleanup() {
         kill "$app_pid" 2>/dev/null || true
         wait "$app_pid" 2>/dev/null || true
     fi
-    # The window manager first, then the display it runs on; one that died early has no exit
-    # status worth reporting over the script's own.
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-        kill "${pids[i]}" 2>/dev/null || true
-        wait "${pids[i]}" 2>/dev/null || true
-    done
     rm -rf "$work"
     exit "$status"
 }
 trap cleanup EXIT
-
-free_display() {
-    local n=$1
-    while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-    echo "$n"
-}
 
 wait_for() {
     local what=$1
@@ -65,18 +54,6 @@ wait_for() {
         sleep 0.1
     done
     fail "$what did not come up"
-}
-
-start_desktop() {
-    local display
-    display=$(free_display "${KORVANE_SCREENSHOT_DISPLAY:-78}")
-    Xvfb ":$display" -screen 0 1024x768x24 -noreset -nolisten tcp >"$work/xvfb.log" 2>&1 &
-    pids+=($!)
-    export DISPLAY=":$display"
-    wait_for "Xvfb on $DISPLAY" xdpyinfo
-    openbox >"$work/openbox.log" 2>&1 &
-    pids+=($!)
-    wait_for "openbox" sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
 }
 
 # Sets client_x and client_y to the screen position of the window's client area.
@@ -103,7 +80,6 @@ capture() {
         +repage "$out"
 }
 
-start_desktop
 "$program" >"$work/korvane.log" 2>&1 &
 app_pid=$!
 # A time-out leaves the name empty, which the next line reports.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real program's window as a desktop sees it: what it tells the window manager, read with
 # xprop, and how it answers the keyboard, driven with xdotool. Run it on an X server with a
-# window manager (tests/with-x-server.sh gives one).
+# window manager (tools/with-x-server.sh gives one).
 #
 #   window-on-the-desktop.sh PATH_TO_KORVANE
 set -uo pipefail
