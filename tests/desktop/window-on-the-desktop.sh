@@ -37,10 +37,13 @@ stop() {
 }
 trap stop EXIT
 
-# The colour of a pixel of the plot's inner area, which starts 14, 6 into the client area.
+# The colour of a pixel of the plot's inner area, which starts 14, 6 pixels into the client area
+# at 96 dpi: the picture box's place and its 2-pixel border, scaled with the screen.
+plot_left=14
+plot_top=6
 plot_pixel() {
-  import -window root -crop "1x1+$((left + 14 + $1))+$((top + 6 + $2))" -depth 8 txt:- 2>/dev/null \
-    | awk 'NR == 2 { print $3 }'
+  import -window root -crop "1x1+$((left + plot_left + $1))+$((top + plot_top + $2))" -depth 8 txt:- \
+    2>/dev/null | awk 'NR == 2 { print $3 }'
 }
 
 # The lowest graticule line lies on the plot's bottom row once a sweep has begun.
@@ -95,6 +98,21 @@ check "six Tabs lead back to the plot, past the caption" plot_is_bare
 keys Tab space
 check "and one more to Start" sweep_began
 stop
+
+# A screen of 144 dpi: everything is half as large again, and the plot has the screen's pixels.
+echo "Xft.dpi: 144" | xrdb -nocpp -merge
+plot_left=21
+plot_top=9
+start
+check "at 144 dpi the client area is 938 by 705" \
+  grep -qz 'Width: 938.*Height: 705' <(xwininfo -id "$window" | tr '\n' ' ')
+keys Tab space
+sleep 0.3
+# 454 device-independent rows are 681 physical ones; the lowest line lies on the last of them.
+check "at 144 dpi the graticule's lowest line lies on the plot's last physical row" \
+  test "$(plot_pixel 150 680)" = "#808000" -a "$(plot_pixel 150 681)" != "#808000"
+stop
+echo "Xft.dpi: 96" | xrdb -nocpp -merge
 
 echo "$passes passed, $failures failed"
 [ "$failures" -eq 0 ]
