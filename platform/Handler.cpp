@@ -5,8 +5,6 @@
 
 namespace platform {
 
-void showRuntimeError(const RuntimeError& error) noexcept;
-
 void callHandler(const std::function<void()>& handler) noexcept
 {
     try {
