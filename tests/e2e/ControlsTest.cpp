@@ -1,0 +1,94 @@
+// The read-outs, and the ways a person ends the program.
+#include "KorvaneTest.h"
+
+#include <sys/wait.h>
+
+namespace e2e {
+
+namespace {
+
+// Long enough for a loaded machine; "at once" in a person's terms.
+constexpr Milliseconds PromptExit { 3000 };
+
+::testing::AssertionResult endedWithStatusZero(const std::optional<int>& status)
+{
+    if (!status)
+        return ::testing::AssertionFailure() << "still running " << PromptExit.count() << " ms on";
+    if (!WIFEXITED(*status) || WEXITSTATUS(*status) != 0)
+        return ::testing::AssertionFailure() << describeStatus(*status);
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace
+
+TEST_F(KorvaneTest, OpensItsWindowAndEndsWithStatusZeroWhenClosed)
+{
+    EXPECT_EQ(clientArea().width, ClientWidth);
+    EXPECT_EQ(clientArea().height, ClientHeight);
+    session().askWindowManagerToClose(window());
+    EXPECT_TRUE(endedWithStatusZero(exitStatus(PromptExit)));
+}
+
+class ReadoutTest : public KorvaneTest, public ::testing::WithParamInterface<bool>
+{ };
+
+TEST_P(ReadoutTest, ReadoutsShowThePointersScreenPosition)
+{
+    if (GetParam()) {
+        click(StartButton);
+        pause(Milliseconds { 200 });
+    }
+    for (const ScreenPoint pointer : { ScreenPoint { 0, 0 }, ScreenPoint { 1279, 1023 },
+             ScreenPoint { 640, 17 }, ScreenPoint { 3, 905 } }) {
+        EXPECT_TRUE(readoutShows(XReadout, pointer, pointer.x));
+        EXPECT_TRUE(readoutShows(YReadout, pointer, pointer.y));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(States, ReadoutTest, ::testing::Values(false, true),
+    [](const auto& tested) { return std::string { tested.param ? "DuringASweep" : "Idle" }; });
+
+enum class Ending
+{
+    ExitClick,
+    AltF4,
+    WindowManagerClose,
+};
+
+struct EndingCase
+{
+    const char* name;
+    Ending ending;
+};
+
+class EndingTest : public KorvaneTest, public ::testing::WithParamInterface<EndingCase>
+{ };
+
+TEST_P(EndingTest, EndsAtOnceWithStatusZeroDuringASweep)
+{
+    click(StartButton);
+    pause(Milliseconds { 300 });
+    ASSERT_TRUE(running());
+    switch (GetParam().ending) {
+    case Ending::ExitClick:
+        click(ExitButton);
+        break;
+    case Ending::AltF4:
+        // A click on the caption makes sure the window has the keyboard, as a person's would.
+        click(Caption);
+        pressKeys("alt+F4");
+        break;
+    case Ending::WindowManagerClose:
+        session().askWindowManagerToClose(window());
+        break;
+    }
+    EXPECT_TRUE(endedWithStatusZero(exitStatus(PromptExit)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, EndingTest,
+    ::testing::Values(EndingCase { "ExitButton", Ending::ExitClick },
+        EndingCase { "AltF4", Ending::AltF4 },
+        EndingCase { "WindowManagerClose", Ending::WindowManagerClose }),
+    CaseName {});
+
+} // namespace e2e

@@ -1,0 +1,117 @@
+// What goes wrong around the program: no display, a storm of clicks, a long session.
+#include "KorvaneTest.h"
+#include "PlotChecks.h"
+
+#include <sys/wait.h>
+
+namespace e2e {
+
+namespace {
+
+// The strip right of the newest segment: the scrolling never reaches it, so only a Start's
+// clearing changes what it shows.
+constexpr int UntracedColumn { PlotWidth - 2 };
+
+struct Stream
+{
+    std::vector<ScreenPoint> cycle;
+    int cycles { 0 };
+    // Even a millisecond's press gets through openbox nearly always, where xdotool's own click
+    // of a few microseconds loses about one in two.
+    std::string pressSeconds;
+    // A pause after every so many cycles, long enough for the sweeps begun in between to end.
+    int burst { 0 };
+};
+
+std::vector<std::string> clickStream(const Stream& stream)
+{
+    std::vector<std::string> args;
+    for (int i = 1; i <= stream.cycles; ++i) {
+        for (const ScreenPoint at : stream.cycle) {
+            const auto click = clickArgs(at, stream.pressSeconds);
+            args.insert(args.end(), click.begin(), click.end());
+        }
+        if (stream.burst > 0 && i % stream.burst == 0)
+            args.insert(args.end(), { "sleep", "0.15" });
+    }
+    return args;
+}
+
+} // namespace
+
+struct NoDisplayCase
+{
+    const char* name;
+    std::optional<std::string> display;
+};
+
+class NoDisplayTest : public ::testing::TestWithParam<NoDisplayCase>
+{ };
+
+TEST_P(NoDisplayTest, SaysItCannotOpenADisplayAndExitsWithStatusOne)
+{
+    const auto directory = scratchPath("no-display");
+    std::filesystem::create_directories(directory);
+    const auto stderrPath = directory / "stderr";
+    Child program { { KORVANE_BINARY },
+        { environmentFor(GetParam().display), {}, stderrPath, directory, -1 } };
+    const auto status = program.waitFor(Milliseconds { 15000 });
+    ASSERT_TRUE(status) << "still running without a display";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << describeStatus(*status);
+    const std::string said { readFile(stderrPath) };
+    EXPECT_NE(said.find("cannot open display"), std::string::npos) << said;
+    for (const auto& entry : std::filesystem::directory_iterator { directory })
+        EXPECT_FALSE(entry.path().filename().string().starts_with("core")) << entry.path();
+}
+
+INSTANTIATE_TEST_SUITE_P(WithoutDisplay, NoDisplayTest,
+    ::testing::Values(
+        NoDisplayCase { "Unset", std::nullopt }, NoDisplayCase { "Nonexistent", ":nonexistent" }),
+    CaseName {});
+
+TEST_F(KorvaneTest, StormOfStartClicksLeavesItRespondingAndOneEndStopsIt)
+{
+    click(StartButton);
+    pause(Milliseconds { 200 });
+    session().xdotool(clickStream({ { onScreen(StartButton) }, 3000, "0.001", 0 }));
+    ASSERT_TRUE(running());
+    for (const ScreenPoint pointer : { ScreenPoint { 5, 7 }, ScreenPoint { 1200, 1000 } }) {
+        EXPECT_TRUE(readoutShows(XReadout, pointer, pointer.x));
+        EXPECT_TRUE(readoutShows(YReadout, pointer, pointer.y));
+    }
+    click(EndButton);
+    pause(Milliseconds { 1000 });
+    const Picture ended { capture() };
+    pause(Milliseconds { 1000 });
+    EXPECT_EQ(differingPixels(ended, capture()), 0U) << "the picture still moves after End";
+    // The first sweep drew a thin graticule; a wide one shows that the storm's clicks came through.
+    EXPECT_TRUE(hasGraticule(ended, UntracedColumn, 2));
+    EXPECT_TRUE(running());
+}
+
+TEST_F(KorvaneTest, StartingAndEndingAThousandTimesDoesNotGrowItsMemory)
+{
+    // Sweeps begun faster than they end nest, and past a depth a Start is turned away without a
+    // sweep; bursts that end before that depth make every Start of the thousand run a sweep.
+    const auto alternate = [this](int times) {
+        session().xdotool(
+            clickStream({ { onScreen(StartButton), onScreen(EndButton) }, times, "0.002", 40 }));
+        // In case openbox lost the last release of the stream, as it may one in some hundreds.
+        click(EndButton);
+        // Only a Start of the stream can have drawn a wide graticule: the one sweep before it
+        // drew a thin one.
+        EXPECT_TRUE(hasGraticule(settledCapture(), UntracedColumn, 2));
+    };
+    click(StartButton);
+    pause(Milliseconds { 300 });
+    click(EndButton);
+    alternate(200);
+    const long before { residentKilobytes() };
+    alternate(1000);
+    const long after { residentKilobytes() };
+    EXPECT_LT(after - before, 5 * 1024)
+        << "VmRSS " << before << " kB before, " << after << " after";
+    EXPECT_TRUE(running());
+}
+
+} // namespace e2e

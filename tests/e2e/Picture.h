@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+namespace e2e {
+
+// 0xRRGGBB, as a person would name the colour on the screen.
+using Rgb = std::uint32_t;
+
+inline constexpr Rgb DarkGrey { 0x404040 };
+inline constexpr Rgb Olive { 0x808000 };
+inline constexpr Rgb Green { 0x00FF00 };
+inline constexpr Rgb Red { 0xFF0000 };
+
+// A rectangle of the screen as it was captured, row by row from the top-left pixel.
+class Picture final
+{
+public:
+    Picture() = default;
+    Picture(int width, int height, std::vector<Rgb> pixels);
+
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    Rgb at(int x, int y) const;
+
+    // Binary PPM, so that a failed check leaves the picture to look at.
+    void save(const std::filesystem::path& path) const;
+
+    friend bool operator==(const Picture&, const Picture&) = default;
+
+private:
+    int m_width { 0 };
+    int m_height { 0 };
+    std::vector<Rgb> m_pixels;
+};
+
+// A vertical stretch of one colour in a column: rows first .. first + length - 1.
+struct Run
+{
+    int first { 0 };
+    int length { 0 };
+
+    friend bool operator==(const Run&, const Run&) = default;
+};
+
+std::vector<int> rowsOf(const Picture& picture, int column, Rgb colour);
+std::vector<Run> runsOf(const std::vector<int>& sortedRows);
+
+bool isTrace(Rgb colour);
+// The leftmost column holding a pixel of either trace, if any does.
+std::optional<int> leftmostTraceColumn(const Picture& picture);
+std::size_t countOf(const Picture& picture, Rgb colour, int fromColumn, int toColumn);
+
+// The mean row of a colour in each column of [fromColumn, toColumn]; none where it is absent.
+std::vector<std::optional<double>> centreRows(
+    const Picture& picture, Rgb colour, int fromColumn, int toColumn);
+
+struct Extent
+{
+    double least { 0 };
+    double greatest { 0 };
+
+    double middle() const { return (least + greatest) / 2; }
+    double halfSpan() const { return (greatest - least) / 2; }
+};
+
+std::optional<Extent> extentOf(const std::vector<std::optional<double>>& values);
+
+// Offsets of the highest points on the screen (least rows) of a swinging trace: the first
+// column of each stretch that is the least within `reach` columns on both sides and lies in
+// the upper quarter of the swing.
+std::vector<int> crestOffsets(const std::vector<std::optional<double>>& centres, int reach);
+
+} // namespace e2e

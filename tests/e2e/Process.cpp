@@ -1,0 +1,271 @@
+#include "Process.h"
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <list>
+#include <spawn.h>
+#include <sstream>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace e2e {
+
+namespace {
+
+constexpr Milliseconds PollInterval { 2 };
+
+void checkSpawnCall(int result, const std::string& what)
+{
+    if (result != 0)
+        throw std::runtime_error { what + ": " + std::strerror(result) };
+}
+
+class FileActions final
+{
+public:
+    FileActions() { checkSpawnCall(posix_spawn_file_actions_init(&m_actions), "file actions"); }
+    // Fails only for actions never initialised; the result is not examined.
+    ~FileActions() { static_cast<void>(posix_spawn_file_actions_destroy(&m_actions)); }
+
+    FileActions(const FileActions&) = delete;
+    FileActions& operator=(const FileActions&) = delete;
+
+    void open(int fd, const std::filesystem::path& path, int flags)
+    {
+        // The path must outlive the spawn: the actions keep only the pointer.
+        m_paths.push_back(path.empty() ? std::string { "/dev/null" } : path.string());
+        checkSpawnCall(
+            posix_spawn_file_actions_addopen(&m_actions, fd, m_paths.back().c_str(), flags, 0644),
+            "redirect");
+    }
+
+    void dup2(int from, int to)
+    {
+        checkSpawnCall(posix_spawn_file_actions_adddup2(&m_actions, from, to), "dup2");
+    }
+
+    void chdir(const std::filesystem::path& directory)
+    {
+        m_paths.push_back(directory.string());
+        checkSpawnCall(
+            posix_spawn_file_actions_addchdir_np(&m_actions, m_paths.back().c_str()), "chdir");
+    }
+
+    const posix_spawn_file_actions_t* get() const { return &m_actions; }
+
+private:
+    posix_spawn_file_actions_t m_actions {};
+    // A list, not a vector: growing must not move the strings already handed over.
+    std::list<std::string> m_paths;
+};
+
+std::vector<char*> pointersTo(std::vector<std::string>& strings)
+{
+    std::vector<char*> pointers;
+    for (auto& string : strings)
+        pointers.push_back(string.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// The command line for a message, cut short: a stream of clicks can run to thousands of words.
+std::string joined(const std::vector<std::string>& argv)
+{
+    constexpr std::size_t Longest { 200 };
+    std::string line;
+    for (const auto& arg : argv)
+        line += (line.empty() ? "" : " ") + arg;
+    return line.size() > Longest ? line.substr(0, Longest) + " ..." : line;
+}
+
+bool dropped(const std::string& entry)
+{
+    static const std::array<std::string, 10> names { "DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY",
+        "QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
+        "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_ENABLE_HIGHDPI_SCALING", "QT_FONT_DPI",
+        "XDG_RUNTIME_DIR" };
+    for (const auto& name : names)
+        if (entry.starts_with(name + "="))
+            return true;
+    return false;
+}
+
+} // namespace
+
+void pause(Milliseconds duration) { std::this_thread::sleep_for(duration); }
+
+Child::Child(const std::vector<std::string>& argv, const SpawnOptions& options)
+{
+    FileActions actions;
+    actions.open(STDIN_FILENO, {}, O_RDONLY);
+    actions.open(STDOUT_FILENO, options.stdoutPath, O_WRONLY | O_CREAT | O_TRUNC);
+    actions.open(STDERR_FILENO, options.stderrPath, O_WRONLY | O_CREAT | O_TRUNC);
+    if (options.inheritedAs3 >= 0)
+        actions.dup2(options.inheritedAs3, 3);
+    if (!options.workingDirectory.empty())
+        actions.chdir(options.workingDirectory);
+    std::vector<std::string> args { argv };
+    std::vector<std::string> environment { options.environment };
+    const auto argPointers = pointersTo(args);
+    const auto environmentPointers = pointersTo(environment);
+    checkSpawnCall(posix_spawnp(&m_pid, args.front().c_str(), actions.get(), nullptr,
+                       argPointers.data(), environmentPointers.data()),
+        "spawn " + args.front());
+}
+
+Child::~Child() { stop(Milliseconds { 0 }); }
+
+std::optional<int> Child::waitFor(Milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!m_status) {
+        int status { 0 };
+        const pid_t reaped = ::waitpid(m_pid, &status, WNOHANG);
+        if (reaped == m_pid)
+            m_status = status;
+        else if (reaped < 0 && errno != EINTR)
+            throw std::runtime_error { std::string { "waitpid: " } + std::strerror(errno) };
+        else if (std::chrono::steady_clock::now() >= deadline)
+            break;
+        else
+            pause(PollInterval);
+    }
+    return m_status;
+}
+
+bool Child::running() { return !waitFor(Milliseconds { 0 }); }
+
+void Child::stop(Milliseconds grace)
+{
+    if (m_status)
+        return;
+    // The child is not reaped yet, so its pid cannot have been reused: ESRCH cannot occur, and
+    // no other failure is possible for a child of ours. The results are not examined.
+    if (grace.count() > 0) {
+        static_cast<void>(::kill(m_pid, SIGTERM));
+        if (waitFor(grace))
+            return;
+    }
+    static_cast<void>(::kill(m_pid, SIGKILL));
+    int status { 0 };
+    // Past EINTR, waitpid on our own unreaped child cannot fail; a zero status would be kept.
+    while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) { }
+    m_status = status;
+}
+
+ToolResult runTool(const std::vector<std::string>& argv,
+    const std::vector<std::string>& environment, Milliseconds timeout)
+{
+    SpawnOptions options { environment, scratchPath("out"), scratchPath("err"), {}, -1 };
+    Child child { argv, options };
+    const auto status = child.waitFor(timeout);
+    if (!status) {
+        child.stop(Milliseconds { 0 });
+        throw std::runtime_error { "timed out after " + std::to_string(timeout.count())
+            + " ms: " + joined(argv) + "\n" + readFile(options.stderrPath) };
+    }
+    ToolResult result { *status, readFile(options.stdoutPath), readFile(options.stderrPath) };
+    std::error_code ignored;
+    // A scratch file left behind goes with the scratch directory at the end of the run.
+    std::filesystem::remove(options.stdoutPath, ignored);
+    std::filesystem::remove(options.stderrPath, ignored);
+    return result;
+}
+
+std::string describeStatus(int waitStatus)
+{
+    if (WIFEXITED(waitStatus))
+        return "exited with status " + std::to_string(WEXITSTATUS(waitStatus));
+    if (WIFSIGNALED(waitStatus))
+        return "killed by signal " + std::to_string(WTERMSIG(waitStatus))
+            + (WCOREDUMP(waitStatus) ? " (core dumped)" : "");
+    return "wait status " + std::to_string(waitStatus);
+}
+
+std::vector<std::string> environmentFor(const std::optional<std::string>& display)
+{
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry; ++entry)
+        if (!dropped(*entry))
+            environment.emplace_back(*entry);
+    if (display)
+        environment.push_back("DISPLAY=" + *display);
+    // The toolkit wants a private runtime directory and warns on every start without one.
+    const auto runtime = scratchDirectory() / "runtime";
+    std::filesystem::create_directories(runtime);
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+    environment.push_back("XDG_RUNTIME_DIR=" + runtime.string());
+    return environment;
+}
+
+bool foundInPath(const std::string& program)
+{
+    const char* path = std::getenv("PATH");
+    std::istringstream directories { path ? path : "" };
+    for (std::string directory; std::getline(directories, directory, ':');)
+        if (!directory.empty()
+            && ::access((std::filesystem::path { directory } / program).c_str(), X_OK) == 0)
+            return true;
+    return false;
+}
+
+namespace {
+
+class ScratchDirectory final
+{
+public:
+    ScratchDirectory()
+    {
+        std::string pattern { (std::filesystem::temp_directory_path() / "korvane-e2e-XXXXXX") };
+        if (!::mkdtemp(pattern.data()))
+            throw std::runtime_error { std::string { "mkdtemp: " } + std::strerror(errno) };
+        m_path = pattern;
+    }
+    ~ScratchDirectory()
+    {
+        std::error_code ignored;
+        // Nothing is left to report to at exit; a leftover directory in /tmp is harmless.
+        std::filesystem::remove_all(m_path, ignored);
+    }
+
+    ScratchDirectory(const ScratchDirectory&) = delete;
+    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+
+    const std::filesystem::path& path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+} // namespace
+
+const std::filesystem::path& scratchDirectory()
+{
+    static const ScratchDirectory directory;
+    return directory.path();
+}
+
+std::filesystem::path scratchPath(const std::string& stem)
+{
+    static int counter { 0 };
+    return scratchDirectory() / (stem + "-" + std::to_string(++counter));
+}
+
+std::string readFile(const std::filesystem::path& path)
+{
+    std::ifstream in { path, std::ios::binary };
+    std::ostringstream contents;
+    contents << in.rdbuf();
+    return contents.str();
+}
+
+} // namespace e2e

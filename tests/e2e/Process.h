@@ -1,0 +1,79 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace e2e {
+
+using Milliseconds = std::chrono::milliseconds;
+
+void pause(Milliseconds duration);
+
+struct SpawnOptions
+{
+    std::vector<std::string> environment;
+    // Empty paths send the stream to /dev/null and keep the suite's working directory.
+    std::filesystem::path stdoutPath;
+    std::filesystem::path stderrPath;
+    std::filesystem::path workingDirectory;
+    // One of the suite's descriptors that the child gets as its descriptor 3.
+    int inheritedAs3 { -1 };
+};
+
+// A process the suite started. Dropping it while it still runs kills it, so that no test leaves
+// a program behind on the shared display.
+class Child final
+{
+public:
+    Child(const std::vector<std::string>& argv, const SpawnOptions& options);
+    ~Child();
+
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    pid_t pid() const { return m_pid; }
+
+    // The wait status, once the process has ended within the timeout.
+    std::optional<int> waitFor(Milliseconds timeout);
+    bool running();
+    // SIGTERM, then SIGKILL if it is still there after the grace period.
+    void stop(Milliseconds grace);
+
+private:
+    pid_t m_pid { -1 };
+    std::optional<int> m_status;
+};
+
+struct ToolResult
+{
+    int status { 0 };
+    std::string out;
+    std::string err;
+};
+
+// Runs a tool to its end. One that outlives the timeout is killed and reported as an exception,
+// since a hung tool says nothing about the program under test.
+ToolResult runTool(const std::vector<std::string>& argv,
+    const std::vector<std::string>& environment, Milliseconds timeout);
+
+// "exited with status N" or "killed by signal N (core dumped)", for failure messages.
+std::string describeStatus(int waitStatus);
+
+// The suite's environment for a child, without what would send it to another display or change
+// its scaling; DISPLAY is set only when given.
+std::vector<std::string> environmentFor(const std::optional<std::string>& display);
+
+bool foundInPath(const std::string& program);
+
+// A directory of this run's own, removed when the suite ends.
+const std::filesystem::path& scratchDirectory();
+// A fresh path inside it, so that concurrent children never share a file.
+std::filesystem::path scratchPath(const std::string& stem);
+
+std::string readFile(const std::filesystem::path& path);
+
+} // namespace e2e
