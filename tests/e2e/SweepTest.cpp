@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <optional>
 #include <vector>
 
 namespace e2e {
@@ -31,6 +33,62 @@ using Clock = std::chrono::steady_clock;
 double secondsBetween(Clock::time_point from, Clock::time_point to)
 {
     return std::chrono::duration<double> { to - from }.count();
+}
+
+struct Span
+{
+    int from { 0 };
+    int to { 0 };
+};
+
+// The columns of the trace worth judging: not the first segments, which may still carry the
+// pointer's place on the Start button, nor the newest, which a capture may catch between a
+// step's scroll and its drawing.
+std::optional<Span> judgedColumns(const Picture& plot)
+{
+    const auto leftmost = leftmostTraceColumn(plot);
+    if (!leftmost)
+        return std::nullopt;
+    return Span { *leftmost + 4 * StepColumns, NewestColumn - 2 * StepColumns };
+}
+
+::testing::AssertionResult swingsAbout(
+    const Picture& plot, Rgb colour, Span span, double expectedRows)
+{
+    const auto extent = extentOf(centreRows(plot, colour, span.from, span.to));
+    if (!extent)
+        return ::testing::AssertionFailure() << "no " << hex(colour) << " trace";
+    if (std::abs(extent->halfSpan() - expectedRows) > 2.0
+        || std::abs(extent->middle() - CentreRow) > 2.0)
+        return ::testing::AssertionFailure()
+            << hex(colour) << " swings " << extent->halfSpan() << " rows about row "
+            << extent->middle() << ", not " << expectedRows << " about " << CentreRow;
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult crestsAboutEightyColumnsApart(const Picture& plot, Rgb colour, Span span)
+{
+    const auto crests = crestOffsets(centreRows(plot, colour, span.from, span.to), 20);
+    if (crests.size() < 2)
+        return ::testing::AssertionFailure() << hex(colour) << " has fewer than two crests";
+    for (std::size_t i = 1; i < crests.size(); ++i)
+        if (std::abs(crests[i] - crests[i - 1] - 80) > 10)
+            return ::testing::AssertionFailure()
+                << hex(colour) << " crests at columns " << span.from + crests[i - 1] << " and "
+                << span.from + crests[i];
+    return ::testing::AssertionSuccess();
+}
+
+// Whether everything left of the newest segments is the earlier picture moved `shift` left.
+::testing::AssertionResult movedWhole(const Picture& earlier, const Picture& later, int shift)
+{
+    for (int column = 0; column + shift <= FirstSegmentColumn - 2 * StepColumns; ++column)
+        for (int row = 0; row < PlotHeight; ++row)
+            if (later.at(column, row) != earlier.at(column + shift, row))
+                return ::testing::AssertionFailure()
+                    << "column " << column << " row " << row << " is not what was " << shift
+                    << " pixels to its right";
+    return ::testing::AssertionSuccess();
 }
 
 } // namespace
@@ -91,16 +149,10 @@ TEST_F(KorvaneTest, PointerAtScreenCornerLaysBothTracesFlatOnTheCentreRowRedOver
     clickThenMoveTo(StartButton, { 0, 0 });
     pause(Milliseconds { 1500 });
     const Picture plot { capture() };
-    const auto leftmost = leftmostTraceColumn(plot);
-    ASSERT_TRUE(leftmost) << "no trace after 1.5 s";
-    // The first segments may still carry the pointer's place on the Start button.
-    const int from { *leftmost + 4 * StepColumns };
-    ASSERT_LT(from, NewestColumn - 10 * StepColumns) << "too short a trace to judge";
-    // The newest segment is left out: a capture may fall between a step's scroll and its
-    // drawing.
-    const int to { NewestColumn - 2 * StepColumns };
+    const auto span = judgedColumns(plot);
+    ASSERT_TRUE(span && span->from < span->to - 8 * StepColumns) << "too short a trace to judge";
     std::string misplaced;
-    for (int x = from; x <= to; ++x) {
+    for (int x = span->from; x <= span->to; ++x) {
         const auto rows = rowsOf(plot, x, Red);
         const bool flat { !rows.empty() && rows.front() >= CentreRow - 1
             && rows.back() <= CentreRow + 1
@@ -109,7 +161,7 @@ TEST_F(KorvaneTest, PointerAtScreenCornerLaysBothTracesFlatOnTheCentreRowRedOver
             misplaced += " " + std::to_string(x);
     }
     EXPECT_EQ(misplaced, "") << "columns whose red is not on row 222 alone";
-    EXPECT_EQ(countOf(plot, Green, from, to), 0U) << "green shows beside the red";
+    EXPECT_EQ(countOf(plot, Green, span->from, span->to), 0U) << "green shows beside the red";
 }
 
 struct SwingCase
@@ -127,33 +179,11 @@ TEST_P(SwingTest, TracesSwingByATenthOfTheCoordinatesOnceASecond)
     clickThenMoveTo(StartButton, pointer);
     pause(Milliseconds { 3200 });
     const Picture plot { capture() };
-    const auto leftmost = leftmostTraceColumn(plot);
-    ASSERT_TRUE(leftmost) << "no trace after 3.2 s";
-    const int from { *leftmost + 4 * StepColumns };
-    // As above, without the newest segment.
-    const int to { NewestColumn - 2 * StepColumns };
-    ASSERT_LT(from, to - 160) << "less than two cycles of trace to judge";
-
-    struct Trace
-    {
-        Rgb colour;
-        int coordinate;
-    };
-    const Trace x { Red, pointer.x };
-    const Trace y { Green, pointer.y };
-    for (const Trace& trace : { x, y }) {
-        const auto extent = extentOf(centreRows(plot, trace.colour, from, to));
-        ASSERT_TRUE(extent) << hex(trace.colour) << " trace missing";
-        EXPECT_NEAR(extent->halfSpan(), swingRows(trace.coordinate), 2.0) << hex(trace.colour);
-        EXPECT_NEAR(extent->middle(), CentreRow, 2.0) << hex(trace.colour);
-    }
-
-    const Trace& wider { pointer.x > pointer.y ? x : y };
-    const auto crests = crestOffsets(centreRows(plot, wider.colour, from, to), 20);
-    ASSERT_GE(crests.size(), 2U) << hex(wider.colour) << " trace has no two crests";
-    for (std::size_t i = 1; i < crests.size(); ++i)
-        EXPECT_NEAR(crests[i] - crests[i - 1], 80, 10)
-            << "crests at " << from + crests[i - 1] << " and " << from + crests[i];
+    const auto span = judgedColumns(plot);
+    ASSERT_TRUE(span && span->from < span->to - 160) << "less than two cycles of trace to judge";
+    EXPECT_TRUE(swingsAbout(plot, Red, *span, swingRows(pointer.x)));
+    EXPECT_TRUE(swingsAbout(plot, Green, *span, swingRows(pointer.y)));
+    EXPECT_TRUE(crestsAboutEightyColumnsApart(plot, pointer.x > pointer.y ? Red : Green, *span));
 }
 
 INSTANTIATE_TEST_SUITE_P(Pointers, SwingTest,
@@ -161,51 +191,59 @@ INSTANTIATE_TEST_SUITE_P(Pointers, SwingTest,
         SwingCase { "YWiderThanX", { 254, 507 } }, SwingCase { "XAtLeftEdge", { 0, 400 } }),
     CaseName {});
 
-TEST_F(KorvaneTest, PictureMovesLeftFourPixelsAStepAboutTwentyStepsASecond)
+// Captures far apart could not tell three pixels in twenty steps from four in fifteen, so the
+// start of the trace is watched closely enough to see each step on its own.
+class ScrollTest : public KorvaneTest
+{
+protected:
+    struct Watch
+    {
+        Picture first;
+        Picture last;
+        int firstLeft { 0 };
+        int lastLeft { 0 };
+        double seconds { 0 };
+        std::vector<int> moves;
+    };
+
+    Watch watchTraceStart(double seconds)
+    {
+        Watch watch;
+        const auto firstAt = Clock::now();
+        watch.first = capture();
+        watch.firstLeft = watch.lastLeft = leftmostTraceColumn(watch.first).value_or(-1);
+        while (watch.seconds < seconds && watch.lastLeft >= 0) {
+            const auto at = Clock::now();
+            watch.last = capture();
+            const int left { leftmostTraceColumn(watch.last).value_or(-1) };
+            if (left != watch.lastLeft)
+                watch.moves.push_back(watch.lastLeft - left);
+            watch.lastLeft = left;
+            watch.seconds = secondsBetween(firstAt, at);
+        }
+        return watch;
+    }
+};
+
+TEST_F(ScrollTest, PictureMovesLeftFourPixelsAStepAboutTwentyStepsASecond)
 {
     clickThenMoveTo(StartButton, Aside);
     pause(Milliseconds { 500 });
-    // Captures far apart could not tell three pixels in twenty steps from four in fifteen, so
-    // the start of the trace is watched closely enough to see each step on its own.
-    const auto firstAt = Clock::now();
-    const Picture first { capture() };
-    const auto firstLeft = leftmostTraceColumn(first);
-    ASSERT_TRUE(firstLeft) << "no trace to follow";
-    std::vector<int> moves;
-    int left { *firstLeft };
-    auto lastAt = firstAt;
-    Picture last { first };
-    while (secondsBetween(firstAt, lastAt) < 1.0) {
-        lastAt = Clock::now();
-        last = capture();
-        const auto nowLeft = leftmostTraceColumn(last);
-        ASSERT_TRUE(nowLeft) << "the trace went away";
-        if (*nowLeft != left)
-            moves.push_back(left - *nowLeft);
-        left = *nowLeft;
-    }
-    ASSERT_FALSE(moves.empty()) << "the picture did not move";
+    const Watch watch { watchTraceStart(1.0) };
+    ASSERT_TRUE(watch.firstLeft >= 0 && watch.lastLeft >= 0) << "no trace to follow";
+    ASSERT_FALSE(watch.moves.empty()) << "the picture did not move";
     std::string unevenMoves;
-    for (const int move : moves)
+    for (const int move : watch.moves)
         if (move <= 0 || move % StepColumns != 0)
             unevenMoves += " " + std::to_string(move);
     EXPECT_EQ(unevenMoves, "") << "moves, in pixels, that are not whole steps";
-    EXPECT_EQ(*std::min_element(moves.begin(), moves.end()), StepColumns);
-    const int shift { *firstLeft - left };
-    const double stepsPerSecond { shift / static_cast<double>(StepColumns)
-        / secondsBetween(firstAt, lastAt) };
+    EXPECT_EQ(*std::min_element(watch.moves.begin(), watch.moves.end()), StepColumns);
+
+    const int shift { watch.firstLeft - watch.lastLeft };
+    const double stepsPerSecond { shift / static_cast<double>(StepColumns) / watch.seconds };
     EXPECT_GE(stepsPerSecond, 12);
     EXPECT_LE(stepsPerSecond, 22);
-
-    // Everything left of the newest segments is the earlier picture, moved whole.
-    std::size_t moved { 0 };
-    std::size_t compared { 0 };
-    for (int column = 0; column + shift <= FirstSegmentColumn - 2 * StepColumns; ++column)
-        for (int row = 0; row < PlotHeight; ++row) {
-            ++compared;
-            moved += last.at(column, row) == first.at(column + shift, row) ? 1U : 0U;
-        }
-    EXPECT_EQ(moved, compared) << "the picture moved by " << shift << " pixels";
+    EXPECT_TRUE(movedWhole(watch.first, watch.last, shift));
 }
 
 TEST_F(KorvaneTest, EndFreezesThePicture)
