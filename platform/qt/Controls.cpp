@@ -15,12 +15,11 @@ void placeControl(Window& window, QWidget& widget, const ControlPlace& place)
     if (widget.focusPolicy() == Qt::NoFocus)
         return;
     auto& order = window.impl().tabOrder;
-    order.emplace_back(place.tabIndex, &widget);
-    auto sorted = order;
-    std::stable_sort(sorted.begin(), sorted.end(),
-        [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (std::size_t i = 1; i < sorted.size(); ++i)
-        QWidget::setTabOrder(sorted[i - 1].second, sorted[i].second);
+    const auto later = std::upper_bound(order.begin(), order.end(), place.tabIndex,
+        [](int index, const auto& entry) { return index < entry.first; });
+    order.emplace(later, place.tabIndex, &widget);
+    for (std::size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1].second, order[i].second);
 }
 
 } // namespace qt

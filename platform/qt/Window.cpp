@@ -6,7 +6,6 @@
 #include "platform/qt/WindowImpl.h"
 
 #include <QIcon>
-#include <algorithm>
 
 namespace platform {
 
@@ -49,10 +48,8 @@ void Window::focusFirstControl()
 {
     // Left to itself the toolkit would focus the first control created, not the first in order.
     const auto& order = m_impl->tabOrder;
-    const auto first = std::min_element(
-        order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    if (first != order.end() && first->second)
-        first->second->setFocus(Qt::OtherFocusReason);
+    if (!order.empty() && order.front().second)
+        order.front().second->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace platform

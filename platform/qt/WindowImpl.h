@@ -14,7 +14,7 @@ struct Window::Impl
     std::unique_ptr<qt::FormWidget> widget;
     std::function<void()> loadHandler;
     bool loaded { false };
-    // The focusable controls with their tab indices, in creation order.
+    // The focusable controls with their tab indices, in keyboard order.
     std::vector<std::pair<int, QPointer<QWidget>>> tabOrder;
 };
 
