@@ -9,7 +9,8 @@ namespace platform {
 class Application final
 {
 public:
-    // Without a display to open this says so on standard error and ends with status 1.
+    // Without a display to open this says so on standard error and ends with status 1. Of the
+    // command line only the program's name is used.
     Application(int& argc, char** argv);
     ~Application();
 

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <xcb/xcb.h>
@@ -33,10 +34,15 @@ bool wantsX11()
 
 struct Application::Impl
 {
-    Impl(int& argc, char** argv)
-        : application { argc, argv }
+    // The program takes no command line: the toolkit sees only the program's name, so that none
+    // of its own options (a title, a geometry, a style) can change the window.
+    explicit Impl(char* programName)
+        : arguments { programName, nullptr }
+        , application { count, arguments.data() }
     { }
 
+    std::array<char*, 2> arguments;
+    int count { 1 };
     QApplication application;
 };
 
@@ -50,7 +56,7 @@ Application::Application(int& argc, char** argv)
         std::fprintf(stderr, "korvane: cannot open display \"%s\"\n", display.constData());
         std::exit(1);
     }
-    m_impl = std::make_unique<Impl>(argc, argv);
+    m_impl = std::make_unique<Impl>(argc > 0 ? argv[0] : nullptr);
 }
 
 Application::~Application() = default;

@@ -35,10 +35,17 @@ TextBox::~TextBox() { delete m_impl->widget; }
 
 void TextBox::setText(const std::string& text)
 {
+    if (!m_impl->widget)
+        raiseToolkitError("the text box no longer exists");
     m_impl->widget->setText(QString::fromStdString(text));
 }
 
-std::string TextBox::text() const { return m_impl->widget->text().toStdString(); }
+std::string TextBox::text() const
+{
+    if (!m_impl->widget)
+        raiseToolkitError("the text box no longer exists");
+    return m_impl->widget->text().toStdString();
+}
 
 Label::Label(Window& window, const ControlPlace& place, const std::string& caption)
     : m_impl { std::make_unique<Impl>() }

@@ -15,7 +15,7 @@ pass() { echo "ok: $*"; passes=$((passes + 1)); }
 check() { local what=$1; shift; if "$@"; then pass "$what"; else fail "$what"; fi; }
 
 start() {
-  "$program" 2>/dev/null &
+  "$program" "$@" 2>/dev/null &
   pid=$!
   window=""
   for _ in $(seq 200); do
@@ -97,6 +97,12 @@ keys Tab Tab Tab Tab Tab Tab space
 check "six Tabs lead back to the plot, past the caption" plot_is_bare
 keys Tab space
 check "and one more to Start" sweep_began
+stop
+
+# The program takes no command line, not even the toolkit's own options.
+start -qwindowtitle Other -geometry 200x100+0+0 -reverse
+check "the toolkit's options change neither the title nor the size" \
+  bash -c 'grep -q "\"Korvane\"" <(xprop -id "$0" WM_NAME) && xwininfo -id "$0" | grep -q "Width: 625"' "$window"
 stop
 
 # A screen of 144 dpi: everything is half as large again, and the plot has the screen's pixels.

@@ -5,6 +5,7 @@
 #include "platform/Seams.h"
 #include "platform/SystemCalls.h"
 #include "platform/Window.h"
+#include "platform/qt/ControlImpl.h"
 #include "platform/qt/PictureBoxImpl.h"
 #include "platform/qt/WindowImpl.h"
 
@@ -95,6 +96,7 @@ private slots:
     void pumpRunsPendingEventsAndReturnsWithoutWaiting();
     void pumpInsideAHandlerRunsEventsQueuedBehindIt();
     void handlerErrorsAreReportedAndTheProgramGoesOn();
+    void settingTheTextOfATextBoxThatIsGoneRaisesAToolkitError();
     void tickCountIsBootTimeInMillisecondsReadAsSigned();
     void cursorPositionIsInPhysicalPixels();
     void windowSizeFollowsTwipsAtTheScreensResolution();
@@ -220,6 +222,19 @@ void QtBackendTest::handlerErrorsAreReportedAndTheProgramGoesOn()
     QVERIFY(after);
     QCOMPARE(boxText, QStringLiteral("Run-time error: Overflow"));
     QVERIFY(standardError.text().contains("korvane: run-time error: Overflow"));
+}
+
+void QtBackendTest::settingTheTextOfATextBoxThatIsGoneRaisesAToolkitError()
+{
+    platform::Window window { "text", 100 * 15, 100 * 15 };
+    platform::TextBox box { window, { { 0, 0, 900, 400 }, 0 } };
+    delete box.impl().widget;
+    try {
+        box.setText("7");
+        QFAIL("no error was raised");
+    } catch (const platform::RuntimeError& error) {
+        QCOMPARE(error.kind(), platform::ErrorKind::ToolkitOperation);
+    }
 }
 
 void QtBackendTest::tickCountIsBootTimeInMillisecondsReadAsSigned()
