@@ -1,6 +1,8 @@
 #include "platform/CommandButton.h"
 #include "platform/Label.h"
 #include "platform/PictureBox.h"
+#include "platform/Point.h"
+#include "platform/SystemCalls.h"
 #include "platform/TextBox.h"
 #include "platform/Window.h"
 #include "platform/qt/ControlImpl.h"
@@ -8,6 +10,7 @@
 #include "platform/qt/WindowImpl.h"
 
 #include <QApplication>
+#include <QProcess>
 #include <QtTest>
 #include <cstdlib>
 #include <vector>
@@ -66,6 +69,7 @@ private slots:
     void sizeIsFixedAndNeitherMinimiseNorMaximiseIsOffered();
     void focusStartsOnTheFirstControlInOrderAndTabRunsTheOrder();
     void enterAndEscapePressNoButton();
+    void pointerPositionIsMeasuredFromThePrimaryScreensCorner();
 };
 
 void X11WindowTest::staysOffTheTaskbarEachTimeItIsShown()
@@ -75,7 +79,8 @@ void X11WindowTest::staysOffTheTaskbarEachTimeItIsShown()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&widget));
     QTRY_VERIFY(stateHas(widget, "_NET_WM_STATE_SKIP_TASKBAR"));
-    QCOMPARE(windowProperty(widget, "_NET_WM_WINDOW_TYPE").front(), atom("_NET_WM_WINDOW_TYPE_NORMAL"));
+    QCOMPARE(
+        windowProperty(widget, "_NET_WM_WINDOW_TYPE").front(), atom("_NET_WM_WINDOW_TYPE_NORMAL"));
 
     widget.hide();
     // The window manager takes the state away once the window is withdrawn.
@@ -161,6 +166,30 @@ void X11WindowTest::enterAndEscapePressNoButton()
     }
     QTest::keyClick(button.impl().widget, Qt::Key_Space);
     QCOMPARE(clicks, 1);
+}
+
+void X11WindowTest::pointerPositionIsMeasuredFromThePrimaryScreensCorner()
+{
+    // Two monitors side by side on the one screen, the primary one on the right.
+    const auto run = [](const QString& program, const QStringList& arguments) {
+        return QProcess::execute(program, arguments) == 0;
+    };
+    QVERIFY(run("xrandr", { "--setmonitor", "left", "640/169x1024/270+0+0", "none" }));
+    QVERIFY(run("xrandr", { "--setmonitor", "*right", "640/169x1024/270+640+0", "none" }));
+    QTRY_COMPARE(QGuiApplication::primaryScreen()->geometry().topLeft(), (QPoint { 640, 0 }));
+
+    for (const auto& [at, expected] :
+        { std::pair { QPoint { 100, 300 }, platform::Point { -540, 300 } },
+            std::pair { QPoint { 700, 20 }, platform::Point { 60, 20 } } }) {
+        QVERIFY(run("xdotool", { "mousemove", QString::number(at.x()), QString::number(at.y()) }));
+        platform::Point point;
+        // The position is asked for again at the latest 50 ms after a move the server does not
+        // report, as a warp is.
+        QTRY_COMPARE_WITH_TIMEOUT((platform::GetCursorPos(point), point), expected, 2000);
+    }
+
+    QVERIFY(run("xrandr", { "--delmonitor", "left" }));
+    QVERIFY(run("xrandr", { "--delmonitor", "right" }));
 }
 
 QTEST_MAIN(X11WindowTest)
