@@ -9,8 +9,7 @@ namespace platform {
 class Window;
 
 // A precise repeating timer. Its handler runs from the event loop or the event pump, never
-// inside itself. While a test holds the timers it ticks only when
-// the test posts a tick.
+// inside itself. While a test holds the timers it ticks only when the test posts a tick.
 class Timer final
 {
 public:

@@ -55,11 +55,7 @@ X11Pointer::X11Pointer(xcb_connection_t* connection, unsigned root, bool hearsMo
         [this] { takeEvents(true); });
 }
 
-X11Pointer::~X11Pointer()
-{
-    if (m_connection)
-        xcb_disconnect(m_connection);
-}
+X11Pointer::~X11Pointer() { xcb_disconnect(m_connection); }
 
 bool X11Pointer::read(Point& point)
 {

@@ -5,7 +5,6 @@
 #include <QSocketNotifier>
 #include <chrono>
 #include <memory>
-#include <optional>
 
 struct xcb_connection_t;
 
