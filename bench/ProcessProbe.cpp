@@ -4,8 +4,8 @@
 #include "tests/support/Environment.h"
 #include "tests/support/FormGeometry.h"
 #include "tests/support/Launcher.h"
-#include "tests/support/Xdotool.h"
 #include "tests/support/XDisplay.h"
+#include "tests/support/Xdotool.h"
 
 #include <chrono>
 #include <cstdio>
@@ -99,7 +99,8 @@ bool click(const Subject& subject, xcb_window_t window, Control control)
 std::unique_ptr<harness::Child> startProgram(const Subject& subject)
 {
     // Its messages would only break up the figures; whether it ran is seen from outside.
-    return subject.launcher.start({ {}, harness::cleanEnvironment(subject.display.name()), {}, {} });
+    return subject.launcher.start(
+        { {}, harness::cleanEnvironment(subject.display.name()), {}, {} });
 }
 
 // utime + stime of a process, over all its threads, or of one thread, in seconds.

@@ -1,22 +1,12 @@
 #include "x11/WindowProperties.h"
 
+#include "x11/Reply.h"
+
 #include <algorithm>
-#include <cstdlib>
-#include <memory>
 
 namespace x11 {
 
 namespace {
-
-struct FreeReply
-{
-    void operator()(void* reply) const { std::free(reply); }
-};
-
-template<typename Reply> std::unique_ptr<Reply, FreeReply> owned(Reply* reply)
-{
-    return std::unique_ptr<Reply, FreeReply> { reply };
-}
 
 // Long enough for every property read here: an icon of three sizes is about 3,500 items.
 constexpr std::uint32_t LongestProperty { 1 << 16 };
@@ -31,11 +21,8 @@ xcb_atom_t WindowProperties::atom(std::string_view name) const
 {
     if (const auto known = m_atoms.find(name); known != m_atoms.end())
         return known->second;
-    // Passing a null error pointer leaves the error to the event queue, where nobody looks:
-    // a failure shows here as a missing reply, and so as no atom.
-    const auto reply = owned(xcb_intern_atom_reply(m_connection,
-        xcb_intern_atom(m_connection, 0, static_cast<std::uint16_t>(name.size()), name.data()),
-        nullptr));
+    const auto reply = fetch(m_connection, xcb_intern_atom_reply,
+        xcb_intern_atom(m_connection, 0, static_cast<std::uint16_t>(name.size()), name.data()));
     const xcb_atom_t value { reply ? reply->atom : xcb_atom_t { XCB_ATOM_NONE } };
     if (value != XCB_ATOM_NONE)
         m_atoms.emplace(std::string { name }, value);
@@ -44,8 +31,8 @@ xcb_atom_t WindowProperties::atom(std::string_view name) const
 
 std::string WindowProperties::atomName(xcb_atom_t atom) const
 {
-    const auto reply = owned(
-        xcb_get_atom_name_reply(m_connection, xcb_get_atom_name(m_connection, atom), nullptr));
+    const auto reply
+        = fetch(m_connection, xcb_get_atom_name_reply, xcb_get_atom_name(m_connection, atom));
     if (!reply)
         return {};
     return { xcb_get_atom_name_name(reply.get()),
@@ -55,10 +42,9 @@ std::string WindowProperties::atomName(xcb_atom_t atom) const
 std::vector<std::uint32_t> WindowProperties::items(
     xcb_window_t window, std::string_view property) const
 {
-    const auto reply = owned(xcb_get_property_reply(m_connection,
+    const auto reply = fetch(m_connection, xcb_get_property_reply,
         xcb_get_property(m_connection, 0, window, atom(property), XCB_GET_PROPERTY_TYPE_ANY, 0,
-            LongestProperty),
-        nullptr));
+            LongestProperty));
     if (!reply || reply->format != 32)
         return {};
     const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
@@ -67,10 +53,9 @@ std::vector<std::uint32_t> WindowProperties::items(
 
 std::string WindowProperties::text(xcb_window_t window, std::string_view property) const
 {
-    const auto reply = owned(xcb_get_property_reply(m_connection,
+    const auto reply = fetch(m_connection, xcb_get_property_reply,
         xcb_get_property(m_connection, 0, window, atom(property), XCB_GET_PROPERTY_TYPE_ANY, 0,
-            LongestProperty),
-        nullptr));
+            LongestProperty));
     if (!reply || reply->format != 8)
         return {};
     const auto* bytes = static_cast<const char*>(xcb_get_property_value(reply.get()));

@@ -1,7 +1,6 @@
 #include "platform/qt/FormWidget.h"
 
 #include "platform/Handler.h"
-
 #include "x11/WindowProperties.h"
 
 #include <QCloseEvent>

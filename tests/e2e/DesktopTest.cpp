@@ -24,7 +24,8 @@ constexpr Milliseconds Exits { 5000 };
 std::vector<std::string> iconSizes(const std::vector<std::uint32_t>& icon)
 {
     std::vector<std::string> sizes;
-    for (std::size_t at = 0; at + 2 <= icon.size(); at += 2 + std::size_t { icon[at] } * icon[at + 1])
+    for (std::size_t at = 0; at + 2 <= icon.size();
+         at += 2 + std::size_t { icon[at] } * icon[at + 1])
         sizes.push_back(std::to_string(icon[at]) + "x" + std::to_string(icon[at + 1]));
     return sizes;
 }
@@ -94,7 +95,8 @@ TEST_F(Desktop, IsANormalWindowOffTheTaskbar)
 
 TEST_F(Desktop, ShowsItsIconIn48_32And16Pixels)
 {
-    EXPECT_EQ(iconSizes(items("_NET_WM_ICON")), (std::vector<std::string> { "48x48", "32x32", "16x16" }));
+    EXPECT_EQ(
+        iconSizes(items("_NET_WM_ICON")), (std::vector<std::string> { "48x48", "32x32", "16x16" }));
 }
 
 // One walk through the keyboard order, from the plot, where the focus starts, to Exit.
@@ -102,7 +104,8 @@ TEST_F(Desktop, EnterAndEscapePressNothingAndTabLeadsSpaceToStartEndAndExit)
 {
     ASSERT_TRUE(plotIsBare()) << "before any key";
     keys({ "Return", "KP_Enter", "Escape", "space" });
-    EXPECT_TRUE(plotIsBare()) << "with the focus on the plot, Enter, Escape and Space press nothing";
+    EXPECT_TRUE(plotIsBare())
+        << "with the focus on the plot, Enter, Escape and Space press nothing";
     EXPECT_TRUE(running()) << "and close nothing";
 
     keys({ "Tab", "Return", "KP_Enter", "Escape" });

@@ -98,8 +98,8 @@ TEST_F(KorvaneTest, StartingAndEndingAThousandTimesDoesNotGrowItsMemory)
     // Sweeps begun faster than they end nest, and past a depth a Start is turned away without a
     // sweep; bursts that end before that depth make every Start of the thousand run a sweep.
     const auto alternate = [this](int times) {
-        input().run(
-            clickStream({ { onScreen(Control::Start), onScreen(Control::End) }, times, "0.002", 40 }));
+        input().run(clickStream(
+            { { onScreen(Control::Start), onScreen(Control::End) }, times, "0.002", 40 }));
         // In case openbox lost the last release of the stream, as it may one in some hundreds.
         click(Control::End);
         // Only a Start of the stream can have drawn a wide graticule: the one sweep before it

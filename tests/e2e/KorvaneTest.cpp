@@ -43,8 +43,8 @@ void KorvaneTest::SetUp()
     const auto workingDirectory = harness::scratchPath("korvane-cwd");
     std::filesystem::create_directories(workingDirectory);
     const harness::Launcher& launcher { programUnderTest() };
-    m_program = launcher.start(
-        { arguments(), m_session->environment(), m_stderrPath, workingDirectory });
+    m_program
+        = launcher.start({ arguments(), m_session->environment(), m_stderrPath, workingDirectory });
     m_window = harness::awaitWindow(launcher, display(), *m_program, WindowTimeout);
     m_client = display().clientArea(m_window);
     awaitFirstPaint();
@@ -140,8 +140,7 @@ Rgb KorvaneTest::plotPixel(int x, int y) const
     return display().capture({ at.x, at.y, 1, 1 }).at(0, 0);
 }
 
-::testing::AssertionResult KorvaneTest::readoutShows(
-    Control box, ScreenPoint pointer, int expected)
+::testing::AssertionResult KorvaneTest::readoutShows(Control box, ScreenPoint pointer, int expected)
 {
     if (!m_selection)
         m_selection = std::make_unique<PrimarySelection>(display());

@@ -4,8 +4,8 @@
 #include "PrimarySelection.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FormGeometry.h"
-#include "tests/support/Xdotool.h"
 #include "tests/support/XSession.h"
+#include "tests/support/Xdotool.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -1,10 +1,9 @@
 #include "PrimarySelection.h"
 
 #include "tests/support/ChildProcess.h"
+#include "x11/Reply.h"
 
 #include <chrono>
-#include <cstdlib>
-#include <memory>
 #include <stdexcept>
 
 namespace e2e {
@@ -16,13 +15,6 @@ using harness::Milliseconds;
 // Generous: after a storm of clicks the program may take a while to reach the next event.
 constexpr Milliseconds ReplyTimeout { 15000 };
 constexpr Milliseconds PollInterval { 2 };
-
-template<typename Reply> using ReplyPointer = std::unique_ptr<Reply, decltype(&std::free)>;
-
-template<typename Reply> ReplyPointer<Reply> owned(Reply* reply)
-{
-    return ReplyPointer<Reply> { reply, &std::free };
-}
 
 bool pastDeadline(std::chrono::steady_clock::time_point deadline)
 {
@@ -53,8 +45,8 @@ PrimarySelection::~PrimarySelection()
 xcb_window_t PrimarySelection::owner() const
 {
     xcb_connection_t* connection { m_display.connection() };
-    const auto reply = owned(xcb_get_selection_owner_reply(
-        connection, xcb_get_selection_owner(connection, XCB_ATOM_PRIMARY), nullptr));
+    const auto reply = x11::fetch(connection, xcb_get_selection_owner_reply,
+        xcb_get_selection_owner(connection, XCB_ATOM_PRIMARY));
     return reply ? reply->owner : XCB_NONE;
 }
 
@@ -62,7 +54,8 @@ xcb_selection_notify_event_t PrimarySelection::awaitNotify() const
 {
     const auto deadline = std::chrono::steady_clock::now() + ReplyTimeout;
     while (!pastDeadline(deadline)) {
-        const auto event = owned(xcb_poll_for_event(m_display.connection()));
+        const x11::ReplyPointer<xcb_generic_event_t> event { xcb_poll_for_event(
+            m_display.connection()) };
         if (!event) {
             harness::pause(PollInterval);
             continue;

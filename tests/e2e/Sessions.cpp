@@ -52,7 +52,8 @@ harness::XSession* Sessions::at(int dpi)
     Slot& slot { place->second };
     if (added) {
         try {
-            slot.session = std::make_unique<harness::XSession>(harness::SessionSettings { .dpi = dpi });
+            slot.session
+                = std::make_unique<harness::XSession>(harness::SessionSettings { .dpi = dpi });
         } catch (const std::exception& error) {
             slot.failure = error.what();
         }

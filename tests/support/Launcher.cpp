@@ -29,7 +29,8 @@ xcb_window_t awaitWindow(
         + std::to_string(timeout.count()) + " ms" };
 }
 
-std::unique_ptr<Launcher> makeLauncher(const std::string& kind, const std::filesystem::path& program)
+std::unique_ptr<Launcher> makeLauncher(
+    const std::string& kind, const std::filesystem::path& program)
 {
     if (kind == "native")
         return std::make_unique<NativeLauncher>(program);

@@ -45,6 +45,7 @@ xcb_window_t awaitWindow(
 
 // The launcher of a kind, as a command line names it; null for a kind that is not known.
 // "native" runs the program file itself.
-std::unique_ptr<Launcher> makeLauncher(const std::string& kind, const std::filesystem::path& program);
+std::unique_ptr<Launcher> makeLauncher(
+    const std::string& kind, const std::filesystem::path& program);
 
 } // namespace harness

@@ -1,5 +1,7 @@
 #include "tests/support/XDisplay.h"
 
+#include "x11/Reply.h"
+
 #include <cstdlib>
 #include <sstream>
 #include <stdexcept>
@@ -9,16 +11,6 @@ namespace harness {
 namespace {
 
 constexpr int ToolkitDefaultDpi { 96 };
-
-template<typename Reply> using ReplyPointer = std::unique_ptr<Reply, decltype(&std::free)>;
-
-// A request that fails leaves only a missing reply here: the window may have gone or not be
-// mapped yet, and each caller says what that means for it.
-template<typename Reply> ReplyPointer<Reply> owned(Reply* reply, xcb_generic_error_t* error)
-{
-    std::free(error);
-    return ReplyPointer<Reply> { reply, &std::free };
-}
 
 xcb_connection_t* connect(const std::string& name)
 {
@@ -56,10 +48,8 @@ std::vector<xcb_window_t> XDisplay::windows(int levels) const
     for (int depth = 0; depth < levels && !level.empty(); ++depth) {
         std::vector<xcb_window_t> next;
         for (const xcb_window_t parent : level) {
-            xcb_generic_error_t* error { nullptr };
-            const auto tree = owned(xcb_query_tree_reply(m_connection.get(),
-                                        xcb_query_tree(m_connection.get(), parent), &error),
-                error);
+            const auto tree = x11::fetch(m_connection.get(), xcb_query_tree_reply,
+                xcb_query_tree(m_connection.get(), parent));
             if (!tree)
                 continue;
             const xcb_window_t* first { xcb_query_tree_children(tree.get()) };
@@ -73,23 +63,17 @@ std::vector<xcb_window_t> XDisplay::windows(int levels) const
 
 bool XDisplay::viewable(xcb_window_t window) const
 {
-    xcb_generic_error_t* error { nullptr };
-    const auto attributes = owned(xcb_get_window_attributes_reply(m_connection.get(),
-                                      xcb_get_window_attributes(m_connection.get(), window), &error),
-        error);
+    const auto attributes = x11::fetch(m_connection.get(), xcb_get_window_attributes_reply,
+        xcb_get_window_attributes(m_connection.get(), window));
     return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
 }
 
 ScreenRect XDisplay::clientArea(xcb_window_t window) const
 {
-    xcb_generic_error_t* error { nullptr };
-    const auto geometry = owned(xcb_get_geometry_reply(m_connection.get(),
-                                    xcb_get_geometry(m_connection.get(), window), &error),
-        error);
-    const auto origin = owned(
-        xcb_translate_coordinates_reply(m_connection.get(),
-            xcb_translate_coordinates(m_connection.get(), window, m_root, 0, 0), &error),
-        error);
+    const auto geometry = x11::fetch(
+        m_connection.get(), xcb_get_geometry_reply, xcb_get_geometry(m_connection.get(), window));
+    const auto origin = x11::fetch(m_connection.get(), xcb_translate_coordinates_reply,
+        xcb_translate_coordinates(m_connection.get(), window, m_root, 0, 0));
     if (!geometry || !origin)
         throw std::runtime_error { "window " + std::to_string(window) + " has gone" };
     return { origin->dst_x, origin->dst_y, geometry->width, geometry->height };
@@ -106,15 +90,10 @@ FrameExtents XDisplay::frameExtents(xcb_window_t window) const
 
 Picture XDisplay::capture(const ScreenRect& rect) const
 {
-    xcb_generic_error_t* error { nullptr };
-    const auto reply = owned(xcb_get_image_reply(m_connection.get(),
-                                 xcb_get_image(m_connection.get(), XCB_IMAGE_FORMAT_Z_PIXMAP,
-                                     m_root, static_cast<std::int16_t>(rect.x),
-                                     static_cast<std::int16_t>(rect.y),
-                                     static_cast<std::uint16_t>(rect.width),
-                                     static_cast<std::uint16_t>(rect.height), ~0U),
-                                 &error),
-        error);
+    const auto reply = x11::fetch(m_connection.get(), xcb_get_image_reply,
+        xcb_get_image(m_connection.get(), XCB_IMAGE_FORMAT_Z_PIXMAP, m_root,
+            static_cast<std::int16_t>(rect.x), static_cast<std::int16_t>(rect.y),
+            static_cast<std::uint16_t>(rect.width), static_cast<std::uint16_t>(rect.height), ~0U));
     const auto count = static_cast<std::size_t>(rect.width) * static_cast<std::size_t>(rect.height);
     if (!reply || reply->depth != 24
         || static_cast<std::size_t>(xcb_get_image_data_length(reply.get())) != count * 4

@@ -160,9 +160,7 @@ void XSession::startWindowManager()
     // The manager is ready once it has taken the screen's window-manager check.
     const auto deadline = std::chrono::steady_clock::now() + StartTimeout;
     while (!pastDeadline(deadline)) {
-        if (!m_display->properties()
-                 .items(m_display->root(), "_NET_SUPPORTING_WM_CHECK")
-                 .empty())
+        if (!m_display->properties().items(m_display->root(), "_NET_SUPPORTING_WM_CHECK").empty())
             return;
         if (!m_windowManager->running())
             break;

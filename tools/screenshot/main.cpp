@@ -7,8 +7,8 @@
 #include "tests/support/FormGeometry.h"
 #include "tests/support/Launcher.h"
 #include "tests/support/Scratch.h"
-#include "tests/support/Xdotool.h"
 #include "tests/support/XSession.h"
+#include "tests/support/Xdotool.h"
 
 #include <QImage>
 #include <cstdio>

@@ -23,8 +23,8 @@ xcb_connection_t* connection()
 bool offTheTaskbar(QWidget& window)
 {
     const x11::WindowProperties properties { connection() };
-    return properties.holds(static_cast<xcb_window_t>(window.winId()), "_NET_WM_STATE",
-        "_NET_WM_STATE_SKIP_TASKBAR");
+    return properties.holds(
+        static_cast<xcb_window_t>(window.winId()), "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR");
 }
 
 // A tool of the display's, run to its end; whether it did what was asked is its status.
