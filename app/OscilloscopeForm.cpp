@@ -1,7 +1,8 @@
 #include "app/OscilloscopeForm.h"
 
+#include "platform/Application.h"
 #include "platform/Colour.h"
-#include "platform/Program.h"
+#include "platform/Numeric.h"
 #include "platform/SystemCalls.h"
 
 namespace {

@@ -5,8 +5,10 @@
 #include "platform/SystemCalls.h"
 #include "platform/TextBox.h"
 #include "platform/Window.h"
-#include "platform/qt/ControlImpl.h"
+#include "platform/qt/CommandButtonImpl.h"
+#include "platform/qt/LabelImpl.h"
 #include "platform/qt/PictureBoxImpl.h"
+#include "platform/qt/TextBoxImpl.h"
 #include "platform/qt/WindowImpl.h"
 
 #include <QApplication>
