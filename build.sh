@@ -49,7 +49,7 @@ run_tests() {
   local sanitized="$build-sanitize"
   cmake -S "$here" -B "$sanitized" -DKORVANE_WERROR=ON -DKORVANE_SANITIZE=ON \
     -DCMAKE_BUILD_TYPE=Debug -DKORVANE_E2E=OFF
-  cmake --build "$sanitized" -j "$jobs" --target korvane korvane_tests korvane_qt_backend_tests
+  cmake --build "$sanitized" -j "$jobs" --target korvane korvane_tests korvane_contract_tests korvane_qt_backend_tests
   (cd "$sanitized" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --output-on-failure -j "$jobs" -L deterministic)
 }

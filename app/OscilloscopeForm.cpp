@@ -1,7 +1,8 @@
 #include "app/OscilloscopeForm.h"
 
 #include "app/FormLayout.h"
-#include "platform/Program.h"
+#include "platform/Application.h"
+#include "platform/Numeric.h"
 #include "platform/SystemCalls.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/Boolean.h"
 #include "platform/CommandButton.h"
 #include "platform/CommandButtonArray.h"
 #include "platform/Label.h"
-#include "platform/Numeric.h"
 #include "platform/PictureBox.h"
 #include "platform/Point.h"
 #include "platform/TextBox.h"

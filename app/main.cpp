@@ -1,9 +1,9 @@
 #include "app/OscilloscopeForm.h"
-#include "platform/Program.h"
+#include "platform/Application.h"
 
-int main(int argc, char** argv)
+int main()
 {
-    platform::Application application { argc, argv };
+    platform::Application application;
     OscilloscopeForm form;
     form.show();
     return application.exec();

@@ -5,11 +5,12 @@
 #include "app/OscilloscopeForm.h"
 #include "bench/Figures.h"
 #include "bench/ProcessProbe.h"
+#include "platform/Application.h"
+#include "platform/EventPump.h"
 #include "platform/Point.h"
-#include "platform/Program.h"
-#include "platform/Seams.h"
 #include "platform/SystemCalls.h"
-#include "platform/Testing.h"
+#include "platform/testing/Seams.h"
+#include "platform/testing/UserActions.h"
 #include "tests/support/Launcher.h"
 
 #include <chrono>
@@ -183,9 +184,9 @@ void reportPointerQuery()
         bench::median(times), bench::percentile(times, 0.99), PointerQueries);
 }
 
-bool measureStepPeriod(int argc, char** argv)
+bool measureStepPeriod()
 {
-    platform::Application application { argc, argv };
+    platform::Application application;
     OscilloscopeForm form;
     form.show();
     pumpFor(ShowTime);
@@ -193,13 +194,13 @@ bool measureStepPeriod(int argc, char** argv)
                 "timer, plot %.0f x %.0f px)\n",
         PeriodsWanted, form.Signal.innerWidth(), form.Signal.innerHeight());
     SweepRecorder recorder { form.cmdBtn[1] };
-    platform::setTickSource(&recorder);
-    platform::setPumpObserver(&recorder);
+    platform::testing::setTickSource(&recorder);
+    platform::testing::setPumpObserver(&recorder);
     platform::testing::postClick(form.cmdBtn[0]);
     // The click starts the sweep inside this pass; it returns once End has stopped it.
     platform::pumpEvents();
-    platform::setPumpObserver(nullptr);
-    platform::setTickSource(nullptr);
+    platform::testing::setPumpObserver(nullptr);
+    platform::testing::setTickSource(nullptr);
     if (recorder.starts().size() < 2) {
         std::printf("  not measured: the sweep made %zu steps\n", recorder.starts().size());
         return false;
@@ -231,6 +232,6 @@ int main(int argc, char** argv)
     else
         std::printf("\nprocess figures: not measured, no path to korvane given\n");
     // After the process figures, so that no window of this process shares the server with them.
-    measured = measureStepPeriod(argc, argv) || measured;
+    measured = measureStepPeriod() || measured;
     return measured ? 0 : 1;
 }

@@ -3,11 +3,12 @@
 // rests on. Nothing here waits or fails on speed; it prints what it measured.
 
 #include "bench/Figures.h"
+#include "platform/Application.h"
 #include "platform/Colour.h"
+#include "platform/EventPump.h"
 #include "platform/Layout.h"
 #include "platform/Numeric.h"
 #include "platform/PictureBox.h"
-#include "platform/Program.h"
 #include "platform/Window.h"
 #include "sweep/ScopeDisplay.h"
 #include "sweep/SignalModel.h"
@@ -136,8 +137,8 @@ StepTimes measureSteps(platform::PictureBox& signal, const PlotCase& plot, const
         // caches as the next segments find them in the program.
         platform::pumpEvents();
         const auto drawStart = Clock::now();
-        sweep::drawSegments(signal, columns.previous, columns.newest, rows.y[k - 1], rows.y[k],
-            rows.x[k - 1], rows.x[k]);
+        sweep::drawSegments(signal, columns.previous, columns.newest, { rows.y[k - 1], rows.y[k] },
+            { rows.x[k - 1], rows.x[k] });
         const auto drawn = Clock::now();
         if (i < WarmUpSteps)
             continue;
@@ -177,7 +178,7 @@ void redrawFromData(platform::PictureBox& signal, const PlotCase& plot, const Tr
         const auto previous = static_cast<std::int16_t>(columns.previous - shift);
         const std::size_t k = count - age;
         sweep::drawSegments(
-            signal, previous, newest, rows.y[k - 1], rows.y[k], rows.x[k - 1], rows.x[k]);
+            signal, previous, newest, { rows.y[k - 1], rows.y[k] }, { rows.x[k - 1], rows.x[k] });
     }
 }
 
@@ -237,12 +238,12 @@ void runCase(const PlotCase& plot)
 
 } // namespace
 
-int main(int argc, char** argv)
+int main()
 {
     // Drawing is measured without a display; an X server would only add its own noise. Whoever
     // sets the variable chooses otherwise.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    platform::Application application { argc, argv };
+    platform::Application application;
     // Line by line, so that a run cut short still shows what it measured.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     std::printf("korvane_step_bench: one sweep step against a full redraw from data\n");

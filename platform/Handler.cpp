@@ -1,5 +1,6 @@
 #include "platform/Handler.h"
 
+#include "platform/Backend.h"
 #include "platform/RuntimeError.h"
 #include "platform/Seams.h"
 
@@ -18,11 +19,11 @@ void callHandler(const std::function<void()>& handler) noexcept
 
 void reportRuntimeError(const RuntimeError& error) noexcept
 {
-    if (auto* reporter = errorReporter()) {
+    if (auto* reporter = seams().errorReporter) {
         reporter->report(error);
         return;
     }
-    showRuntimeError(error);
+    backend::showRuntimeError(error);
 }
 
 } // namespace platform

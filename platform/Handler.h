@@ -14,7 +14,4 @@ void callHandler(const std::function<void()>& handler) noexcept;
 // A test may take the report instead through its seam.
 void reportRuntimeError(const RuntimeError& error) noexcept;
 
-// The toolkit's own report, which each backend provides.
-void showRuntimeError(const RuntimeError& error) noexcept;
-
 } // namespace platform

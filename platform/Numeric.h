@@ -1,14 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 namespace platform {
-
-// A Boolean held in 16 bits: true has all bits set. Readers take any non-zero value for true.
-using Boolean = std::int16_t;
-inline constexpr Boolean True = -1;
-inline constexpr Boolean False = 0;
 
 // Nearest integer, an exact half going to the even neighbour (2.5 gives 2, 3.5 gives 4).
 // Raises Overflow when the rounded value lies outside -32768..32767, and for NaN.

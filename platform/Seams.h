@@ -9,7 +9,7 @@ namespace platform {
 class RuntimeError;
 
 // The outside world, replaceable in tests so that every timing rule can be checked without
-// sleeping. Each seam is null in the real program, which then asks the system.
+// sleeping. Each seam is null in the shipped program, which then asks the system.
 
 class TickSource
 {
@@ -41,18 +41,19 @@ public:
     virtual void report(const RuntimeError& error) = 0;
 };
 
-void setTickSource(TickSource* source);
-void setPointerSource(PointerSource* source);
-void setPumpObserver(PumpObserver* observer);
-void setErrorReporter(ErrorReporter* reporter);
-// While held, timers do not tick by themselves and a test posts each tick: a replaced tick source
-// has no real time for them to follow.
-void holdTimers(bool held);
+struct Seams
+{
+    TickSource* tickSource { nullptr };
+    PointerSource* pointerSource { nullptr };
+    PumpObserver* pumpObserver { nullptr };
+    ErrorReporter* errorReporter { nullptr };
+    // While held, timers do not tick by themselves and a test posts each tick: a replaced tick
+    // source has no real time for them to follow.
+    bool timersHeld { false };
+};
 
-TickSource* tickSource();
-PointerSource* pointerSource();
-PumpObserver* pumpObserver();
-ErrorReporter* errorReporter();
-bool timersHeld();
+// The seams in force. Each program links exactly one definition: the shipped program the one in
+// ShippedSeams.cpp, where nothing is replaced, and tests and benchmarks the testing library's.
+const Seams& seams();
 
 } // namespace platform

@@ -1,6 +1,6 @@
 #include "app/OscilloscopeForm.h"
+#include "platform/EventPump.h"
 #include "platform/Numeric.h"
-#include "platform/Program.h"
 #include "platform/SystemCalls.h"
 #include "sweep/ScopeDisplay.h"
 #include "sweep/SignalModel.h"
@@ -39,7 +39,7 @@ void OscilloscopeForm::SAMPLER(const std::int16_t& period)
         static_cast<double>(PlotHeight) / SignalUnitsPerPlot));
     LastRowY = sweep::NoRow;
     LastRowX = sweep::NoRow;
-    sweep::preparePlot(Signal, PlotWidth, PlotHeight);
+    sweep::preparePlot(Signal, &PlotWidth, PlotHeight);
     PlotWidth = platform::subtract16(PlotWidth, sweep::ScrollPixels);
     const std::int16_t PrevColumn = platform::subtract16(PlotWidth, 5);
     const std::int16_t NewColumn = platform::subtract16(PlotWidth, 1);
@@ -53,7 +53,8 @@ void OscilloscopeForm::SAMPLER(const std::int16_t& period)
         platform::pumpEvents();
         RowY = sweep::rowOf(SampleY, RowScale);
         RowX = sweep::rowOf(SampleX, RowScale);
-        sweep::drawSegments(Signal, PrevColumn, NewColumn, LastRowY, RowY, LastRowX, RowX);
+        sweep::drawSegments(Signal, PrevColumn, NewColumn, { .fromRow = LastRowY, .toRow = RowY },
+            { .fromRow = LastRowX, .toRow = RowX });
         LastRowY = RowY;
         LastRowX = RowX;
         // Spins through the pump rather than sleeping, so clicks and ticks are handled as

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/OscilloscopeForm.h"
-#include "platform/Program.h"
-#include "platform/Testing.h"
+#include "platform/EventPump.h"
+#include "platform/testing/UserActions.h"
 #include "sweep/ScopeDisplay.h"
 #include "tests/PlotFixture.h"
 #include "tests/ScopeHarness.h"

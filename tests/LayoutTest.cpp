@@ -1,4 +1,4 @@
-#include "platform/Testing.h"
+#include "platform/testing/UserActions.h"
 #include "tests/FormFixture.h"
 
 #include <cmath>
@@ -43,12 +43,16 @@ PixelRect scaled(const PixelRect& rect, double ratio)
 class Layout : public FormFixture, public ::testing::WithParamInterface<ControlCase>
 { };
 
-// On a scaled screen every rectangle grows with the device pixel ratio.
+// Pixels per pixel at 96 dpi: on a screen of 144 dpi every rectangle is half as large again.
+double scaleOf(const platform::Window& window)
+{
+    return platform::testing::dotsPerInch(window) / 96.0;
+}
+
 TEST_P(Layout, PlacesEachControlAtItsRectangle)
 {
-    const double ratio = platform::testing::devicePixelRatio(form.window);
-    EXPECT_EQ(GetParam().place(form), scaled(GetParam().at96Dpi, ratio))
-        << "device pixel ratio " << ratio;
+    const double ratio = scaleOf(form.window);
+    EXPECT_EQ(GetParam().place(form), scaled(GetParam().at96Dpi, ratio)) << "scale " << ratio;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Layout,
@@ -70,7 +74,7 @@ using LayoutTest = FormFixture;
 // The picture has the screen's own pixels, so the sweep works at the resolution it shows.
 TEST_F(LayoutTest, PlotAreaHasThePhysicalPixelsInsideTheBorder)
 {
-    const double ratio = platform::testing::devicePixelRatio(form.window);
+    const double ratio = scaleOf(form.window);
     EXPECT_EQ(form.Signal.innerWidth(), static_cast<float>(std::lround(529 * ratio)));
     EXPECT_EQ(form.Signal.innerHeight(), static_cast<float>(std::lround(454 * ratio)));
     clickStart();
@@ -78,7 +82,7 @@ TEST_F(LayoutTest, PlotAreaHasThePhysicalPixelsInsideTheBorder)
     run();
     EXPECT_EQ(form.PlotWidth, std::lround(529 * ratio) - 4);
     EXPECT_EQ(form.PlotHeight, std::lround(454 * ratio));
-    RecordProperty("devicePixelRatio", std::to_string(ratio));
+    RecordProperty("dotsPerInch", platform::testing::dotsPerInch(form.window));
 }
 
 } // namespace

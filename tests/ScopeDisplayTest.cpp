@@ -1,7 +1,7 @@
 #include "sweep/ScopeDisplay.h"
 
-#include "platform/Program.h"
-#include "platform/Seams.h"
+#include "platform/EventPump.h"
+#include "platform/testing/Seams.h"
 #include "tests/PlotFixture.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +29,7 @@ TEST_P(Graticule, TenLinesFromTheBottomRowUpAcrossTheWholeWidth)
 {
     PlotFixture plot { 529, GetParam().height };
     const std::int16_t width { 529 };
-    sweep::preparePlot(plot.signal, width, static_cast<std::int16_t>(GetParam().height));
+    sweep::preparePlot(plot.signal, &width, static_cast<std::int16_t>(GetParam().height));
     for (const int x : { 0, 264, 528 })
         EXPECT_EQ(plot.rowsOf(sweep::GraticuleColour, x), GetParam().rows) << "column " << x;
     EXPECT_EQ(plot.signal.pixel(300, 0), Background);
@@ -46,7 +46,7 @@ TEST(Graticule, IsDrawnInThePictureBoxsCurrentLineWidth)
     PlotFixture plot { 100, 450 };
     const std::int16_t width { 100 };
     plot.signal.setLineWidth(2);
-    sweep::preparePlot(plot.signal, width, 450);
+    sweep::preparePlot(plot.signal, &width, 450);
     const auto rows = plot.rowsOf(sweep::GraticuleColour, 50);
     ASSERT_EQ(rows.size(), 20U);
     EXPECT_EQ(rows.front(), 43);
@@ -58,7 +58,7 @@ TEST(Graticule, ClearsWhatWasDrawnBefore)
     PlotFixture plot { 100, 100 };
     plot.signal.drawLine(0, 50, 99, 50, Red);
     const std::int16_t width { 100 };
-    sweep::preparePlot(plot.signal, width, 100);
+    sweep::preparePlot(plot.signal, &width, 100);
     EXPECT_FALSE(plot.anywhere(Red));
 }
 
@@ -85,9 +85,9 @@ TEST(Graticule, LinesAfterAPumpReachOnlyAsFarAsTheWidthThen)
     PlotFixture plot { 100, 450 };
     std::int16_t width { 100 };
     NarrowingPump pump { width };
-    platform::setPumpObserver(&pump);
-    sweep::preparePlot(plot.signal, width, 450);
-    platform::setPumpObserver(nullptr);
+    platform::testing::setPumpObserver(&pump);
+    sweep::preparePlot(plot.signal, &width, 450);
+    platform::testing::setPumpObserver(nullptr);
     // Three lines were drawn before the width changed: 449, 404 and 359.
     EXPECT_EQ(plot.rowsOf(sweep::GraticuleColour, 99), (std::vector<int> { 359, 404, 449 }));
     EXPECT_EQ(plot.rowsOf(sweep::GraticuleColour, 60).size(), 10U);
@@ -131,7 +131,8 @@ class Segments : public testing::TestWithParam<SegmentCase>
 TEST_P(Segments, DrawOnlyTracesThatHaveAPreviousPoint)
 {
     PlotFixture plot { 529, 454 };
-    sweep::drawSegments(plot.signal, 520, 524, GetParam().lastRowY, 100, GetParam().lastRowX, 300);
+    sweep::drawSegments(
+        plot.signal, 520, 524, { GetParam().lastRowY, 100 }, { GetParam().lastRowX, 300 });
     EXPECT_EQ(plot.anywhere(Green), GetParam().green);
     EXPECT_EQ(plot.anywhere(Red), GetParam().red);
     EXPECT_EQ(plot.signal.lineWidth(), 2);
@@ -147,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Segments,
 TEST(Segments, JoinThePreviousPointToTheNewOneTwoPixelsWide)
 {
     PlotFixture plot { 529, 454 };
-    sweep::drawSegments(plot.signal, 520, 524, 200, 200, 300, 310);
+    sweep::drawSegments(plot.signal, 520, 524, { 200, 200 }, { 300, 310 });
     EXPECT_EQ(plot.rowsOf(Green, 522), (std::vector<int> { 199, 200 }));
     EXPECT_EQ(plot.signal.pixel(520, 300), Red);
     EXPECT_EQ(plot.signal.pixel(524, 310), Red);
@@ -157,11 +158,11 @@ TEST(Segments, JoinThePreviousPointToTheNewOneTwoPixelsWide)
 TEST(Segments, RedCoversGreenWhereTheTracesMeet)
 {
     PlotFixture plot { 529, 454 };
-    sweep::drawSegments(plot.signal, 520, 524, 222, 222, 222, 222);
+    sweep::drawSegments(plot.signal, 520, 524, { 222, 222 }, { 222, 222 });
     EXPECT_FALSE(plot.anywhere(Green));
     EXPECT_EQ(plot.rowsOf(Red, 522), (std::vector<int> { 221, 222 }));
 
-    sweep::drawSegments(plot.signal, 520, 524, 210, 230, 230, 210);
+    sweep::drawSegments(plot.signal, 520, 524, { 210, 230 }, { 230, 210 });
     EXPECT_EQ(plot.signal.pixel(522, 220), Red);
     EXPECT_TRUE(plot.anywhere(Green));
 }

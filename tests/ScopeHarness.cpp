@@ -27,20 +27,20 @@ void ErrorLog::report(const platform::RuntimeError& error)
 
 ScopeHarness::ScopeHarness()
 {
-    platform::setTickSource(&clock);
-    platform::setPointerSource(&pointer);
-    platform::setPumpObserver(&script);
-    platform::setErrorReporter(&errors);
-    platform::holdTimers(true);
+    platform::testing::setTickSource(&clock);
+    platform::testing::setPointerSource(&pointer);
+    platform::testing::setPumpObserver(&script);
+    platform::testing::setErrorReporter(&errors);
+    platform::testing::holdTimers(true);
 }
 
 ScopeHarness::~ScopeHarness()
 {
-    platform::holdTimers(false);
-    platform::setErrorReporter(nullptr);
-    platform::setPumpObserver(nullptr);
-    platform::setPointerSource(nullptr);
-    platform::setTickSource(nullptr);
+    platform::testing::holdTimers(false);
+    platform::testing::setErrorReporter(nullptr);
+    platform::testing::setPumpObserver(nullptr);
+    platform::testing::setPointerSource(nullptr);
+    platform::testing::setTickSource(nullptr);
 }
 
 } // namespace korvane::testing

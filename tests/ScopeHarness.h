@@ -2,7 +2,7 @@
 
 #include "platform/Point.h"
 #include "platform/RuntimeError.h"
-#include "platform/Seams.h"
+#include "platform/testing/Seams.h"
 #include "tests/Timeline.h"
 
 #include <cstdint>

@@ -1,10 +1,6 @@
-#include "platform/Handler.h"
-#include "platform/Program.h"
-#include "platform/RuntimeError.h"
-#include "platform/Seams.h"
+#include "platform/Application.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -36,17 +32,13 @@ struct Application::Impl
 {
     // The program takes no command line: the toolkit sees only the program's name, so that none
     // of its own options (a title, a geometry, a style) can change the window.
-    explicit Impl(char* programName)
-        : arguments { programName, nullptr }
-        , application { count, arguments.data() }
-    { }
-
-    std::array<char*, 2> arguments;
+    std::array<char, 8> programName { "korvane" };
+    std::array<char*, 2> arguments { programName.data(), nullptr };
     int count { 1 };
-    QApplication application;
+    QApplication application { count, arguments.data() };
 };
 
-Application::Application(int& argc, char** argv)
+Application::Application()
 {
     // A Wayland session hides the pointer's global position from its clients; XWayland gives it.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -56,7 +48,7 @@ Application::Application(int& argc, char** argv)
         std::fprintf(stderr, "korvane: cannot open display \"%s\"\n", display.constData());
         std::exit(1);
     }
-    m_impl = std::make_unique<Impl>(argc > 0 ? argv[0] : nullptr);
+    m_impl = std::make_unique<Impl>();
 }
 
 Application::~Application() = default;
@@ -70,27 +62,6 @@ void endProgram()
     std::fflush(stdout);
     std::fflush(stderr);
     std::_Exit(0);
-}
-
-void pumpEvents()
-{
-    if (auto* observer = pumpObserver())
-        observer->beforePass();
-    // The toolkit's main-loop integration hands queued events over only when more have been
-    // queued since its last hand-over, so a handler running inside a hand-over would not see
-    // those still waiting behind it. Sending them here first runs every pending event at every
-    // depth of nesting.
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
-
-void showRuntimeError(const RuntimeError& error) noexcept
-{
-    std::fprintf(stderr, "korvane: run-time error: %s\n", error.what());
-    if (!qApp)
-        return;
-    QMessageBox::critical(QApplication::activeWindow(), QStringLiteral("Korvane"),
-        QStringLiteral("Run-time error: %1").arg(QString::fromUtf8(error.what())));
 }
 
 } // namespace platform

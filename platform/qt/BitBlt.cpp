@@ -1,4 +1,5 @@
-#include "platform/SystemCalls.h"
+#include "platform/BitBlt.h"
+
 #include "platform/qt/DeviceContext.h"
 
 #include <algorithm>
@@ -10,7 +11,7 @@ std::int32_t BitBlt(DeviceContext* destination, std::int32_t x, std::int32_t y, 
     std::int32_t height, DeviceContext* source, std::int32_t sourceX, std::int32_t sourceY,
     std::uint32_t rasterOperation)
 {
-    if (rasterOperation != SRCCOPY || !destination || !source || !destination->widget()
+    if (rasterOperation != SourceCopy || !destination || !source || !destination->widget()
         || !source->widget())
         return 0;
     QImage& target = destination->widget()->image();

@@ -1,6 +1,5 @@
 #include "platform/qt/FormWidget.h"
 
-#include "platform/Handler.h"
 #include "x11/WindowProperties.h"
 
 #include <QCloseEvent>
@@ -33,9 +32,10 @@ void skipTaskbar(QWidget& window)
 
 } // namespace
 
-FormWidget::FormWidget(QSize clientSize)
+FormWidget::FormWidget(QSize clientSize, std::function<bool()> mayClose)
     : QWidget { nullptr,
         Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint }
+    , m_mayClose { std::move(mayClose) }
 {
     setFixedSize(clientSize);
 }
@@ -48,13 +48,10 @@ void FormWidget::showEvent(QShowEvent* event)
 
 void FormWidget::closeEvent(QCloseEvent* event)
 {
-    std::int16_t cancel { 0 };
-    if (unloadHandler)
-        callHandler([&] { unloadHandler(cancel); });
-    if (cancel != 0)
-        event->ignore();
-    else
+    if (m_mayClose())
         event->accept();
+    else
+        event->ignore();
 }
 
 } // namespace platform::qt

@@ -1,22 +1,22 @@
 #pragma once
 
 #include <QWidget>
-#include <cstdint>
 #include <functional>
 
 namespace platform::qt {
 
-// The top-level window: fixed size, closed only through the unload handler's consent.
+// The top-level window: fixed size, closed only when `mayClose` consents.
 class FormWidget final : public QWidget
 {
 public:
-    explicit FormWidget(QSize clientSize);
-
-    std::function<void(std::int16_t& cancel)> unloadHandler;
+    FormWidget(QSize clientSize, std::function<bool()> mayClose);
 
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+
+private:
+    std::function<bool()> m_mayClose;
 };
 
 } // namespace platform::qt

@@ -1,8 +1,9 @@
 #include "platform/PictureBox.h"
 
 #include "platform/RuntimeError.h"
-#include "platform/qt/ControlImpl.h"
 #include "platform/qt/PictureBoxImpl.h"
+#include "platform/qt/Twips.h"
+#include "platform/qt/WindowImpl.h"
 
 #include <QPainter>
 
@@ -19,7 +20,7 @@ PictureBox::PictureBox(Window& window, const ControlPlace& place, Colour backgro
 {
     m_impl->widget = new qt::PictureBoxWidget { window.impl().widget.get(),
         qt::twipsToPixels(place.rect), toQColor(background) };
-    qt::placeControl(window, *m_impl->widget, place);
+    window.impl().place(*m_impl->widget, place);
     m_impl->deviceContext = std::make_unique<DeviceContext>(m_impl->widget);
 }
 

@@ -6,15 +6,37 @@
 #include "platform/qt/WindowImpl.h"
 
 #include <QIcon>
+#include <algorithm>
 
 namespace platform {
+
+void Window::Impl::place(QWidget& control, const ControlPlace& place)
+{
+    control.setGeometry(qt::twipsToPixels(place.rect));
+    if (control.focusPolicy() == Qt::NoFocus)
+        return;
+    const auto later = std::upper_bound(tabOrder.begin(), tabOrder.end(), place.tabIndex,
+        [](int index, const auto& entry) { return index < entry.first; });
+    tabOrder.emplace(later, place.tabIndex, &control);
+    for (std::size_t i = 1; i < tabOrder.size(); ++i)
+        QWidget::setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
+}
+
+bool Window::Impl::unload() const
+{
+    std::int16_t cancel { 0 };
+    if (unloadHandler)
+        callHandler([&] { unloadHandler(cancel); });
+    return cancel == 0;
+}
 
 Window::Window(
     const std::string& title, std::int32_t clientWidthTwips, std::int32_t clientHeightTwips)
     : m_impl { std::make_unique<Impl>() }
 {
     m_impl->widget = std::make_unique<qt::FormWidget>(
-        QSize { qt::twipsToPixels(clientWidthTwips), qt::twipsToPixels(clientHeightTwips) });
+        QSize { qt::twipsToPixels(clientWidthTwips), qt::twipsToPixels(clientHeightTwips) },
+        [impl = m_impl.get()] { return impl->unload(); });
     m_impl->widget->setWindowTitle(QString::fromStdString(title));
 }
 
@@ -24,7 +46,7 @@ void Window::onLoad(std::function<void()> handler) { m_impl->loadHandler = std::
 
 void Window::onUnload(std::function<void(std::int16_t& cancel)> handler)
 {
-    m_impl->widget->unloadHandler = std::move(handler);
+    m_impl->unloadHandler = std::move(handler);
 }
 
 void Window::setIcon(const std::string& name)

@@ -1,0 +1,15 @@
+#include "platform/EventPump.h"
+
+#include "platform/Backend.h"
+#include "platform/Seams.h"
+
+namespace platform {
+
+void pumpEvents()
+{
+    if (auto* observer = seams().pumpObserver)
+        observer->beforePass();
+    backend::runPendingEvents();
+}
+
+} // namespace platform

@@ -1,0 +1,11 @@
+#include "platform/Seams.h"
+
+namespace platform {
+
+const Seams& seams()
+{
+    static constexpr Seams none {};
+    return none;
+}
+
+} // namespace platform

@@ -1,0 +1,19 @@
+#include "platform/Label.h"
+
+#include "platform/qt/LabelImpl.h"
+#include "platform/qt/WindowImpl.h"
+
+namespace platform {
+
+Label::Label(Window& window, const ControlPlace& place, const std::string& caption)
+    : m_impl { std::make_unique<Impl>() }
+{
+    m_impl->widget = new QLabel { QString::fromStdString(caption), window.impl().widget.get() };
+    m_impl->widget->setWordWrap(true);
+    m_impl->widget->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    window.impl().place(*m_impl->widget, place);
+}
+
+Label::~Label() { delete m_impl->widget; }
+
+} // namespace platform

@@ -1,0 +1,32 @@
+#include "platform/TextBox.h"
+
+#include "platform/RuntimeError.h"
+#include "platform/qt/TextBoxImpl.h"
+#include "platform/qt/WindowImpl.h"
+
+namespace platform {
+
+TextBox::TextBox(Window& window, const ControlPlace& place)
+    : m_impl { std::make_unique<Impl>() }
+{
+    m_impl->widget = new QLineEdit { window.impl().widget.get() };
+    window.impl().place(*m_impl->widget, place);
+}
+
+TextBox::~TextBox() { delete m_impl->widget; }
+
+void TextBox::setText(const std::string& text)
+{
+    if (!m_impl->widget)
+        raiseToolkitError("the text box no longer exists");
+    m_impl->widget->setText(QString::fromStdString(text));
+}
+
+std::string TextBox::text() const
+{
+    if (!m_impl->widget)
+        raiseToolkitError("the text box no longer exists");
+    return m_impl->widget->text().toStdString();
+}
+
+} // namespace platform

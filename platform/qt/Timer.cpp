@@ -1,0 +1,34 @@
+#include "platform/Timer.h"
+
+#include "platform/RuntimeError.h"
+#include "platform/Seams.h"
+#include "platform/qt/TimerImpl.h"
+
+namespace platform {
+
+Timer::Timer(Window&, std::int32_t intervalMilliseconds)
+    : m_impl { std::make_unique<Impl>() }
+{
+    // A coarse timer may fire up to 5% late; the sampler asks for every millisecond.
+    m_impl->timer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(
+        &m_impl->timer, &QTimer::timeout, &m_impl->timer, [impl = m_impl.get()] { impl->tick(); });
+    setInterval(intervalMilliseconds);
+}
+
+Timer::~Timer() = default;
+
+void Timer::setInterval(std::int32_t milliseconds)
+{
+    if (milliseconds < 0)
+        raiseToolkitError("invalid timer interval");
+    m_impl->timer.setInterval(milliseconds);
+    if (!seams().timersHeld)
+        m_impl->timer.start();
+}
+
+std::int32_t Timer::interval() const { return m_impl->timer.interval(); }
+
+void Timer::onTick(std::function<void()> handler) { m_impl->tickHandler = std::move(handler); }
+
+} // namespace platform

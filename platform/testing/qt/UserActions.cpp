@@ -1,0 +1,152 @@
+#include "platform/testing/UserActions.h"
+
+#include "platform/qt/CommandButtonImpl.h"
+#include "platform/qt/LabelImpl.h"
+#include "platform/qt/PictureBoxImpl.h"
+#include "platform/qt/TextBoxImpl.h"
+#include "platform/qt/TimerImpl.h"
+#include "platform/qt/WindowImpl.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
+#include <cmath>
+
+namespace platform::testing {
+
+void postClick(CommandButton& button)
+{
+    QPushButton* widget = button.impl().widget;
+    QMetaObject::invokeMethod(
+        widget, [widget] { widget->click(); }, Qt::QueuedConnection);
+}
+
+void postTick(Timer& timer)
+{
+    Timer::Impl* impl = &timer.impl();
+    QMetaObject::invokeMethod(
+        &impl->timer, [impl] { impl->tick(); }, Qt::QueuedConnection);
+}
+
+void postClose(Window& window)
+{
+    QWidget* widget = window.impl().widget.get();
+    QMetaObject::invokeMethod(
+        widget, [widget] { widget->close(); }, Qt::QueuedConnection);
+}
+
+namespace {
+
+PixelRect physical(const QWidget& widget, QRect logical)
+{
+    const qreal ratio = widget.devicePixelRatioF();
+    const auto scaled
+        = [ratio](int value) { return static_cast<std::int32_t>(std::lround(value * ratio)); };
+    return { scaled(logical.x()), scaled(logical.y()), scaled(logical.width()),
+        scaled(logical.height()) };
+}
+
+PixelRect placementOf(const QWidget* widget) { return physical(*widget, widget->geometry()); }
+
+QColor toQColor(Colour colour) { return QColor { redOf(colour), greenOf(colour), blueOf(colour) }; }
+
+} // namespace
+
+PixelRect placement(const Window& window)
+{
+    const QWidget& widget = *window.impl().widget;
+    return physical(widget, QRect { QPoint {}, widget.size() });
+}
+
+PixelRect placement(const PictureBox& control) { return placementOf(control.impl().widget); }
+PixelRect placement(const TextBox& control) { return placementOf(control.impl().widget); }
+PixelRect placement(const Label& control) { return placementOf(control.impl().widget); }
+PixelRect placement(const CommandButton& control) { return placementOf(control.impl().widget); }
+
+std::int32_t dotsPerInch(const Window& window)
+{
+    const QWidget& widget = *window.impl().widget;
+    const QScreen* screen = widget.screen();
+    const double logical = screen ? screen->logicalDotsPerInchY() : 96.0;
+    return static_cast<std::int32_t>(std::lround(logical * widget.devicePixelRatioF()));
+}
+
+void setPixel(PictureBox& picture, std::int32_t x, std::int32_t y, Colour colour)
+{
+    auto& widget = picture.impl().live();
+    widget.image().setPixelColor(x, y, toQColor(colour));
+    widget.imageChanged();
+}
+
+Colour shownPixel(const PictureBox& picture, std::int32_t x, std::int32_t y)
+{
+    const auto& widget = picture.impl().live();
+    // Rendering the widget runs its paint handler, as the screen would get it.
+    const QImage shown = const_cast<qt::PictureBoxWidget&>(widget).grab().toImage();
+    const qreal ratio = shown.devicePixelRatio();
+    const QPoint inner = widget.contentsRect().topLeft();
+    const QRgb value = shown.pixel(static_cast<int>(std::lround(inner.x() * ratio)) + x,
+        static_cast<int>(std::lround(inner.y() * ratio)) + y);
+    return rgb(qRed(value), qGreen(value), qBlue(value));
+}
+
+void hideAndShow(Window& window)
+{
+    window.impl().widget->hide();
+    window.impl().widget->show();
+}
+
+void movePointer(Point position)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const qreal ratio = screen ? screen->devicePixelRatio() : 1.0;
+    const QPoint origin = screen ? screen->geometry().topLeft() : QPoint {};
+    QCursor::setPos(origin
+        + QPoint { static_cast<int>(std::lround(position.x / ratio)),
+            static_cast<int>(std::lround(position.y / ratio)) });
+}
+
+namespace {
+
+// Answers each message box as it opens: a box runs an event loop of its own, in which this
+// timer fires.
+class MessageBoxAnswerer final
+{
+public:
+    void start(std::function<void(const std::string&)> seen)
+    {
+        m_seen = std::move(seen);
+        if (!m_seen) {
+            m_timer.reset();
+            return;
+        }
+        m_timer = std::make_unique<QTimer>();
+        QObject::connect(m_timer.get(), &QTimer::timeout, m_timer.get(), [this] { answer(); });
+        m_timer->start(1);
+    }
+
+private:
+    void answer()
+    {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        m_seen(box->text().toStdString());
+        box->accept();
+    }
+
+    std::function<void(const std::string&)> m_seen;
+    std::unique_ptr<QTimer> m_timer;
+};
+
+} // namespace
+
+void answerMessageBoxes(std::function<void(const std::string& text)> seen)
+{
+    static MessageBoxAnswerer answerer;
+    answerer.start(std::move(seen));
+}
+
+} // namespace platform::testing

@@ -1,0 +1,84 @@
+#include "platform/BitBlt.h"
+
+#include "tests/contract/PatternedPicture.h"
+
+#include <gtest/gtest.h>
+
+namespace korvane::testing {
+
+namespace {
+
+struct BlockCase
+{
+    const char* name;
+    int x;
+    int y;
+    int width;
+    int height;
+    int fromX;
+    int fromY;
+};
+
+class BitBltWithinOnePicture : public ::testing::TestWithParam<BlockCase>
+{ };
+
+bool inside(int x, int y, int left, int top, int width, int height)
+{
+    return x >= left && x < left + width && y >= top && y < top + height;
+}
+
+TEST_P(BitBltWithinOnePicture, MovesTheBlockAsIfReadWhole)
+{
+    const BlockCase& block = GetParam();
+    PatternedPicture plot;
+    auto* dc = plot.signal.deviceContext();
+
+    EXPECT_NE(platform::BitBlt(dc, block.x, block.y, block.width, block.height, dc, block.fromX,
+                  block.fromY, platform::SourceCopy),
+        0);
+
+    constexpr int W { PatternedPicture::Width };
+    constexpr int H { PatternedPicture::Height };
+    for (int y = 0; y < H; ++y) {
+        for (int x = 0; x < W; ++x) {
+            const int sourceX = x - block.x + block.fromX;
+            const int sourceY = y - block.y + block.fromY;
+            const bool copied = inside(x, y, block.x, block.y, block.width, block.height)
+                && inside(sourceX, sourceY, 0, 0, W, H);
+            const auto expected = copied ? PatternedPicture::colourAt(sourceX, sourceY)
+                                         : PatternedPicture::colourAt(x, y);
+            ASSERT_EQ(plot.signal.pixel(x, y), expected) << x << "," << y;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BitBltWithinOnePicture,
+    ::testing::Values(BlockCase { "leftOverItself", 0, 0, 12, 12, 4, 0 },
+        BlockCase { "rightOverItself", 4, 0, 12, 12, 0, 0 },
+        BlockCase { "upOverItself", 0, 0, 16, 9, 0, 3 },
+        BlockCase { "downOverItself", 0, 3, 16, 9, 0, 0 },
+        BlockCase { "diagonal", 2, 2, 10, 8, 5, 4 },
+        BlockCase { "clippedAtTheDestination", -3, -2, 8, 8, 6, 3 },
+        BlockCase { "clippedAtTheSource", 0, 0, 16, 12, 10, 9 },
+        BlockCase { "sourceOutside", 0, 0, 4, 4, -20, 0 }, BlockCase { "empty", 0, 0, 0, 5, 4, 0 },
+        BlockCase { "negativeWidth", 0, 0, -4, 5, 4, 0 },
+        BlockCase { "negativeHeight", 0, 0, 12, -3, 4, 0 }),
+    [](const auto& test) { return std::string { test.param.name }; });
+
+TEST(BitBlt, RefusesAnythingButSourceCopyAndLeavesThePicture)
+{
+    PatternedPicture plot;
+    auto* dc = plot.signal.deviceContext();
+    constexpr std::uint32_t sourceInvert { 0x00660046 };
+    EXPECT_EQ(platform::BitBlt(dc, 0, 0, 8, 8, dc, 4, 0, sourceInvert), 0);
+    EXPECT_EQ(platform::BitBlt(nullptr, 0, 0, 8, 8, dc, 4, 0, platform::SourceCopy), 0);
+    EXPECT_EQ(platform::BitBlt(dc, 0, 0, 8, 8, nullptr, 4, 0, platform::SourceCopy), 0);
+    for (int y = 0; y < PatternedPicture::Height; ++y) {
+        for (int x = 0; x < PatternedPicture::Width; ++x)
+            ASSERT_EQ(plot.signal.pixel(x, y), PatternedPicture::colourAt(x, y)) << x << "," << y;
+    }
+}
+
+} // namespace
+
+} // namespace korvane::testing
