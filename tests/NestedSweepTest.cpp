@@ -29,7 +29,8 @@ TEST_F(NestedSweepTest, SuspendedInItsWaitTheOuterSweepReturnsAtItsNextReading)
     clickEndAt(firstPassOfStep(1, innerStart));
     run();
     EXPECT_EQ(deepest, 2);
-    // The inner sweep finishes the step that End found it in; nothing passes after that.
+    // The inner sweep finishes the step that End found it in; the outer, back in its wait,
+    // returns at its next reading without another pass.
     EXPECT_EQ(harness.timeline.text(),
         "idle: pass, Start click"
         " | sweep 1: 10 graticule lines, scroll, 5 waits, Start click"
