@@ -75,6 +75,8 @@ void WindowProperties::appendAtom(
     xcb_window_t window, std::string_view property, std::string_view value) const
 {
     const xcb_atom_t added { atom(value) };
+    // Unchecked, as a change the window manager reads later: a window gone meanwhile has no
+    // property left to miss.
     xcb_change_property(
         m_connection, XCB_PROP_MODE_APPEND, window, atom(property), XCB_ATOM_ATOM, 32, 1, &added);
     xcb_flush(m_connection);
@@ -83,6 +85,7 @@ void WindowProperties::appendAtom(
 void WindowProperties::replaceText(
     xcb_window_t window, std::string_view property, std::string_view text) const
 {
+    // Unchecked, as above; the next read of the property shows whether it took.
     xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, atom(property),
         XCB_ATOM_STRING, 8, static_cast<std::uint32_t>(text.size()), text.data());
     xcb_flush(m_connection);

@@ -117,6 +117,7 @@ void XDisplay::askWindowManagerToClose(xcb_window_t window) const
     message.data.data32[0] = XCB_CURRENT_TIME;
     // 2: from a pager or a task bar, the source that wmctrl gives too.
     message.data.data32[1] = 2;
+    // Unchecked: whether the window manager acted shows in what the window does next.
     xcb_send_event(m_connection.get(), 0, m_root,
         XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
         reinterpret_cast<const char*>(&message));
