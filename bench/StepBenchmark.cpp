@@ -240,16 +240,18 @@ void runCase(const PlotCase& plot)
 
 int main()
 {
+#if !defined(_WIN32)
     // Drawing is measured without a display; an X server would only add its own noise. Whoever
     // sets the variable chooses otherwise.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+#endif
     platform::Application application;
-    // Line by line, so that a run cut short still shows what it measured.
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    // Unbuffered, so that a run cut short still shows what it measured.
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
     std::printf("korvane_step_bench: one sweep step against a full redraw from data\n");
-    std::printf("(QT_QPA_PLATFORM=%s; no waiting; the event pump runs between operations, "
-                "untimed)\n",
-        std::getenv("QT_QPA_PLATFORM"));
+    const char* qtPlatform = std::getenv("QT_QPA_PLATFORM");
+    std::printf("(%s backend%s%s; no waiting; the event pump runs between operations, untimed)\n",
+        KORVANE_BACKEND_NAME, qtPlatform ? ", QT_QPA_PLATFORM=" : "", qtPlatform ? qtPlatform : "");
     for (const PlotCase& plot : Cases)
         runCase(plot);
     return 0;
