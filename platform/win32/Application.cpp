@@ -18,8 +18,8 @@ Application::Application()
     // a program built without it, a test's, asks here. Refused when already chosen.
     SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
     if (!win32::registerWindowClasses()) {
-        std::fprintf(stderr, "korvane: cannot register the window classes (error %lu)\n",
-            GetLastError());
+        std::fprintf(
+            stderr, "korvane: cannot register the window classes (error %lu)\n", GetLastError());
         std::exit(1);
     }
     // Without a desktop to show them on, the system makes no window at all.

@@ -10,10 +10,7 @@ namespace platform {
 
 namespace {
 
-bool isLive(const DeviceContext* context)
-{
-    return context && IsWindow(context->picture().handle);
-}
+bool isLive(const DeviceContext* context) { return context && IsWindow(context->picture().handle); }
 
 LONG clampedSum(std::int32_t start, std::int32_t length)
 {

@@ -12,8 +12,8 @@ CommandButton::CommandButton(Window& window, const ControlPlace& place, const st
     // A plain push button: neither the default one that Enter presses nor one that draws an
     // access key from an ampersand.
     auto& form = window.impl();
-    m_impl->handle = form.createControl(L"BUTTON", win32::toWide(caption),
-        WS_TABSTOP | BS_PUSHBUTTON | BS_TEXT, 0, place);
+    m_impl->handle = form.createControl(
+        L"BUTTON", win32::toWide(caption), WS_TABSTOP | BS_PUSHBUTTON | BS_TEXT, 0, place);
     form.clickHandlers[GetDlgCtrlID(m_impl->handle)] = &m_impl->clickHandler;
 }
 

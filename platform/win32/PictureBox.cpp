@@ -15,10 +15,7 @@ namespace {
 
 constexpr int EdgeAt96Dpi { 2 };
 
-COLORREF toColorRef(Colour colour)
-{
-    return RGB(redOf(colour), greenOf(colour), blueOf(colour));
-}
+COLORREF toColorRef(Colour colour) { return RGB(redOf(colour), greenOf(colour), blueOf(colour)); }
 
 // The system's pens put their pixels about a whole coordinate: a 1-pixel pen on it, a 2-pixel
 // one on it and the one before. A fractional coordinate goes to the pixels whose centres the

@@ -19,8 +19,7 @@ HANDLE createTimer()
     // A high-resolution timer keeps to a millisecond without raising the system's timer
     // resolution; systems before it give a plain one.
     const DWORD access = TIMER_MODIFY_STATE | SYNCHRONIZE;
-    HANDLE timer
-        = CreateWaitableTimerExW(nullptr, nullptr, HighResolution, access);
+    HANDLE timer = CreateWaitableTimerExW(nullptr, nullptr, HighResolution, access);
     if (!timer)
         timer = CreateWaitableTimerExW(nullptr, nullptr, 0, access);
     if (!timer)

@@ -10,6 +10,8 @@
 #include "platform/win32/WindowImpl.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <initializer_list>
 
 namespace platform {
 
@@ -19,14 +21,27 @@ namespace {
 constexpr DWORD FormStyle { WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN };
 constexpr DWORD FormExtendedStyle { WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT };
 
-// The system's default dialog font, at the window's resolution rather than the system's.
+// The system's default dialog font, at the window's resolution rather than the system's: its
+// size in whole points, as a dialog's template gives it, made into pixels for the window. The
+// stock font's pixel height is rounded at the system's resolution, so the points are truncated.
 HFONT dialogFont(UINT dpi)
 {
     LOGFONTW font {};
     if (GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof font, &font) == 0)
         return nullptr;
-    font.lfHeight = MulDiv(font.lfHeight, static_cast<int>(dpi), static_cast<int>(GetDpiForSystem()));
+    const int points = std::abs(font.lfHeight) * 72 / static_cast<int>(GetDpiForSystem());
+    font.lfHeight = -MulDiv(points, static_cast<int>(dpi), 72);
     return CreateFontIndirectW(&font);
+}
+
+// A dialog's system menu: Move and Close. The other commands would do nothing for a fixed frame.
+void keepMoveAndClose(HWND window)
+{
+    const HMENU menu = GetSystemMenu(window, FALSE);
+    for (const UINT command : { SC_RESTORE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE }) {
+        // Fails only for an item that is not there, which is what is wanted.
+        DeleteMenu(menu, command, MF_BYCOMMAND);
+    }
 }
 
 HICON loadIcon(const std::wstring& name, int metric, UINT dpi)
@@ -41,7 +56,8 @@ HICON loadIcon(const std::wstring& name, int metric, UINT dpi)
 Window::Impl* Window::Impl::of(HWND window)
 {
     if (!window
-        || GetWindowLongPtrW(window, GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(&win32::formProcedure))
+        || GetWindowLongPtrW(window, GWLP_WNDPROC)
+            != reinterpret_cast<LONG_PTR>(&win32::formProcedure))
         return nullptr;
     return reinterpret_cast<Impl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }
@@ -53,10 +69,10 @@ HWND Window::Impl::createControl(const wchar_t* className, const std::wstring& t
 {
     const RECT at = pixelsOf(place.rect);
     const int id = nextControlId++;
-    const HWND control = CreateWindowExW(extendedStyle, className, text.c_str(),
-        WS_CHILD | WS_VISIBLE | style, at.left, at.top, at.right - at.left, at.bottom - at.top,
-        handle, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr),
-        nullptr);
+    const HWND control
+        = CreateWindowExW(extendedStyle, className, text.c_str(), WS_CHILD | WS_VISIBLE | style,
+            at.left, at.top, at.right - at.left, at.bottom - at.top, handle,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
     if (!control)
         raiseToolkitError("a control could not be created");
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
@@ -139,8 +155,8 @@ Window::Window(
     : m_impl { std::make_unique<Impl>() }
 {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
-    m_impl->owner = CreateWindowExW(0, win32::OwnerClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr,
-        nullptr, instance, nullptr);
+    m_impl->owner = CreateWindowExW(
+        0, win32::OwnerClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr);
     m_impl->handle = CreateWindowExW(FormExtendedStyle, win32::FormClass,
         win32::toWide(title).c_str(), FormStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
         CW_USEDEFAULT, m_impl->owner, nullptr, instance, m_impl.get());
@@ -153,8 +169,9 @@ Window::Window(
     RECT frame { 0, 0, win32::twipsToPixels(clientWidthTwips, m_impl->dpi),
         win32::twipsToPixels(clientHeightTwips, m_impl->dpi) };
     AdjustWindowRectExForDpi(&frame, FormStyle, FALSE, FormExtendedStyle, m_impl->dpi);
-    SetWindowPos(m_impl->handle, nullptr, 0, 0, frame.right - frame.left,
-        frame.bottom - frame.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(m_impl->handle, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+        SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    keepMoveAndClose(m_impl->handle);
     m_impl->font = dialogFont(m_impl->dpi);
     SendMessageW(m_impl->handle, WM_SETFONT, reinterpret_cast<WPARAM>(m_impl->font), FALSE);
 }

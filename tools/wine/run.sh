@@ -6,7 +6,7 @@
 set -uo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/environment.sh"
-state=${1:?state directory}
+state=$(realpath -m "${1:?state directory}")
 dpi=${2:?dots per inch}
 shift 2
 session="$state/session"

@@ -8,7 +8,7 @@ set -uo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/environment.sh"
 action=${1:?start or stop}
-state=${2:?state directory}
+state=$(realpath -m "${2:?state directory}")
 shift 2
 session="$state/session"
 

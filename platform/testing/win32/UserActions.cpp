@@ -120,8 +120,8 @@ public:
     {
         m_seen = std::move(seen);
         if (m_seen && !m_hook)
-            m_hook = SetWindowsHookExW(WH_CBT, &MessageBoxAnswerer::onEvent, nullptr,
-                GetCurrentThreadId());
+            m_hook = SetWindowsHookExW(
+                WH_CBT, &MessageBoxAnswerer::onEvent, nullptr, GetCurrentThreadId());
         if (!m_seen && m_hook) {
             UnhookWindowsHookEx(m_hook);
             m_hook = nullptr;
