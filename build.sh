@@ -10,6 +10,7 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 mode="${1:-run}"
 build="${KORVANE_BUILD_DIR:-$here/build}"
+windows_build="${KORVANE_WINDOWS_BUILD_DIR:-$here/build-windows}"
 jobs="$(nproc 2>/dev/null || echo 2)"
 
 packages=(
@@ -18,6 +19,10 @@ packages=(
   libgtest-dev libbenchmark-dev
   xvfb xauth xdotool openbox x11-xserver-utils
   dpkg-dev file desktop-file-utils
+  g++-mingw-w64-x86-64-posix wine wine64 fonts-wine
+  # Wine's X11 driver loads these at run time, so Wine only recommends them: the pointer's
+  # input, the clipboard, the screen's modes, drawing and cursors.
+  libxi6 libxfixes3 libxrandr2 libxrender1 libxcursor1 libxinerama1
 )
 
 install_missing() {
@@ -41,8 +46,17 @@ configure_and_build() {
   cmake --build "$dir" -j "$jobs"
 }
 
+# korvane.exe, cross-built with mingw-w64, for the end-to-end suite to run under Wine beside the
+# Linux program.
+build_windows_program() {
+  cmake -S "$here" -B "$windows_build" -DKORVANE_WERROR=ON \
+    -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64-x86_64.cmake"
+  cmake --build "$windows_build" -j "$jobs" --target korvane
+}
+
 run_tests() {
-  configure_and_build "$build"
+  build_windows_program
+  configure_and_build "$build" -DKORVANE_WINDOWS_EXE="$windows_build/korvane.exe"
   (cd "$build" && ctest --output-on-failure -j "$jobs")
 
   # The deterministic suite once more under the address and undefined-behaviour sanitizers.

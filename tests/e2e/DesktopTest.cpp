@@ -1,6 +1,7 @@
 // The window as a desktop sees it: what it tells the window manager, how it answers the
 // keyboard, what it makes of the toolkit's options and how it looks on a screen of 144 dpi.
 #include "KorvaneTest.h"
+#include "ProgramUnderTest.h"
 
 #include <cstdint>
 #include <vector>
@@ -56,6 +57,17 @@ protected:
         pause(KeysTakeEffect);
     }
 
+    // The keys that a focused button ignores. On Windows, as in every dialog there, the push
+    // button that has the focus is the default one for as long as it has it, so Enter presses
+    // it; with the focus on the plot or a read-out no button is the default one, and Enter
+    // presses nothing in either build, as the walk below checks.
+    static std::vector<std::string> ignoredByAFocusedButton()
+    {
+        if (underWine())
+            return { "Escape" };
+        return { "Return", "KP_Enter", "Escape" };
+    }
+
     // The lowest graticule line lies on the plot's bottom row once a sweep has begun.
     bool sweepBegan() const { return plotPixel(100, PlotHeight - 1) == Olive; }
     bool plotIsBare() const
@@ -89,14 +101,24 @@ TEST_F(Desktop, IsANormalWindowOffTheTaskbar)
     EXPECT_TRUE(properties.holds(window(), "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR"));
     const auto type = items("_NET_WM_WINDOW_TYPE");
     ASSERT_FALSE(type.empty());
-    EXPECT_EQ(properties.atomName(type.front()), "_NET_WM_WINDOW_TYPE_NORMAL")
+    // The Windows build's window is owned by a hidden one, which is what keeps it off the taskbar
+    // on Windows, and Wine calls every owned window a dialog. The window manager still gives it a
+    // title bar and a close button that ends the program, as the tests of its endings show.
+    const std::string expected { underWine() ? "_NET_WM_WINDOW_TYPE_DIALOG"
+                                             : "_NET_WM_WINDOW_TYPE_NORMAL" };
+    EXPECT_EQ(properties.atomName(type.front()), expected)
         << "a tool window would not end the program when closed";
 }
 
 TEST_F(Desktop, ShowsItsIconIn48_32And16Pixels)
 {
-    EXPECT_EQ(
-        iconSizes(items("_NET_WM_ICON")), (std::vector<std::string> { "48x48", "32x32", "16x16" }));
+    // Wine hands the X server only the window's big and small icons, the 32 and 16 pixel images
+    // at 96 dpi, which are all that a window has on Windows; the 48 pixel ones are in the program
+    // file's icon resource, which the Windows build's own tests read.
+    const std::vector<std::string> sizes { underWine()
+            ? std::vector<std::string> { "32x32", "16x16" }
+            : std::vector<std::string> { "48x48", "32x32", "16x16" } };
+    EXPECT_EQ(iconSizes(items("_NET_WM_ICON")), sizes);
 }
 
 // One walk through the keyboard order, from the plot, where the focus starts, to Exit.
@@ -108,7 +130,8 @@ TEST_F(Desktop, EnterAndEscapePressNothingAndTabLeadsSpaceToStartEndAndExit)
         << "with the focus on the plot, Enter, Escape and Space press nothing";
     EXPECT_TRUE(running()) << "and close nothing";
 
-    keys({ "Tab", "Return", "KP_Enter", "Escape" });
+    keys({ "Tab" });
+    keys(ignoredByAFocusedButton());
     EXPECT_TRUE(plotIsBare()) << "Enter and Escape do not press the focused Start button";
     keys({ "space" });
     EXPECT_TRUE(sweepBegan()) << "one Tab from the plot, Space presses Start";
@@ -121,7 +144,10 @@ TEST_F(Desktop, EnterAndEscapePressNothingAndTabLeadsSpaceToStartEndAndExit)
     // Text1 and Text2 come next: Space only types there, and the sampler writes over it.
     keys({ "Tab", "space", "Tab", "space" });
     EXPECT_TRUE(running()) << "two read-outs come before Exit";
-    keys({ "Tab", "Return", "KP_Enter", "Escape" });
+    keys({ "Return", "KP_Enter", "Escape" });
+    EXPECT_TRUE(running()) << "Enter and Escape press nothing from the Y read-out";
+    keys({ "Tab" });
+    keys(ignoredByAFocusedButton());
     EXPECT_TRUE(running()) << "Enter and Escape do not press Exit";
     keys({ "space" });
     const auto status = exitStatus(Exits);
@@ -149,6 +175,8 @@ protected:
 
 TEST_F(ToolkitOptions, ChangeNeitherTheTitleNorTheSize)
 {
+    if (underWine())
+        GTEST_SKIP() << "these are Qt's options; the Windows build has no toolkit that reads them";
     EXPECT_EQ(display().properties().text(window(), "WM_NAME"), "Korvane");
     EXPECT_EQ(clientArea().width, 625);
 }

@@ -1,6 +1,7 @@
 #include "tests/support/Launcher.h"
 
 #include "tests/support/NativeLauncher.h"
+#include "tests/support/WineLauncher.h"
 
 #include <stdexcept>
 
@@ -30,10 +31,12 @@ xcb_window_t awaitWindow(
 }
 
 std::unique_ptr<Launcher> makeLauncher(
-    const std::string& kind, const std::filesystem::path& program)
+    const std::string& kind, const std::filesystem::path& program, const LauncherOptions& options)
 {
     if (kind == "native")
         return std::make_unique<NativeLauncher>(program);
+    if (kind == "wine")
+        return std::make_unique<WineLauncher>(program, options.stateDirectory);
     return nullptr;
 }
 

@@ -20,6 +20,23 @@ struct Launch
     // Empty paths: its output is dropped, and it runs in the caller's working directory.
     std::filesystem::path stderrPath;
     std::filesystem::path workingDirectory;
+    // The screen's resolution. Qt reads it from the display; Wine takes it from its prefix, so the
+    // Windows build is started in a prefix made for it.
+    int dpi { 96 };
+};
+
+// Which build a launcher starts, for the few checks whose expectations differ between them.
+enum class Build
+{
+    Linux,
+    WindowsUnderWine,
+};
+
+struct LauncherOptions
+{
+    // Where a launcher keeps what outlasts a run, such as Wine's prefixes, which take seconds to
+    // make; empty: the run's scratch directory.
+    std::filesystem::path stateDirectory;
 };
 
 // How one build of the program is started and how its window is told apart from every other on
@@ -36,6 +53,7 @@ public:
         const XDisplay& display, const Child& program) const = 0;
     // What is started, for messages.
     virtual std::string describe() const = 0;
+    virtual Build build() const = 0;
 };
 
 // Waits until the program's main window is shown, and gives it. Throws when the program ends or
@@ -44,8 +62,8 @@ xcb_window_t awaitWindow(
     const Launcher& launcher, const XDisplay& display, Child& program, Milliseconds timeout);
 
 // The launcher of a kind, as a command line names it; null for a kind that is not known.
-// "native" runs the program file itself.
-std::unique_ptr<Launcher> makeLauncher(
-    const std::string& kind, const std::filesystem::path& program);
+// "native" runs the program file itself, "wine" runs a Windows program file under Wine.
+std::unique_ptr<Launcher> makeLauncher(const std::string& kind,
+    const std::filesystem::path& program, const LauncherOptions& options = {});
 
 } // namespace harness
