@@ -5,11 +5,15 @@
 #   ./build.sh bench  install what is missing, build, run the benchmarks
 #   ./build.sh deb    install what is missing, build the Debian package, install it, try it
 #                     and remove it again (needs root or sudo)
+#   ./build.sh windows        also install mingw-w64 and Wine, cross-build korvane.exe and run
+#                             its tests under Wine
+#   ./build.sh windows-bench  the same build, then the benchmarks under Wine
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 mode="${1:-run}"
 build="${KORVANE_BUILD_DIR:-$here/build}"
+windows_build="${KORVANE_WINDOWS_BUILD_DIR:-$here/build-windows}"
 jobs="$(nproc 2>/dev/null || echo 2)"
 
 packages=(
@@ -19,6 +23,8 @@ packages=(
   xvfb xauth xdotool openbox x11-utils x11-xserver-utils imagemagick
   dpkg-dev file desktop-file-utils
 )
+# The cross build: the compilers, and Wine with its own fonts to run the tests on.
+windows_packages=(g++-mingw-w64-x86-64-posix wine wine64 fonts-wine)
 
 install_missing() {
   local missing=()
@@ -54,6 +60,32 @@ run_tests() {
     ctest --output-on-failure -j "$jobs" -L deterministic)
 }
 
+build_windows() {
+  cmake -S "$here" -B "$windows_build" -DKORVANE_WERROR=ON -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64-x86_64.cmake"
+  cmake --build "$windows_build" -j "$jobs"
+  local program="$windows_build/korvane.exe"
+  echo "korvane.exe: $program, $(stat -c %s "$program") bytes; imports:" \
+    $(x86_64-w64-mingw32-objdump -p "$program" | sed -n 's/^[[:space:]]*DLL Name: //p')
+}
+
+# The test programs run through tools/wine/run.sh, on an X server and Wine servers that the test
+# run starts first and stops last.
+windows_tests() {
+  build_windows
+  (cd "$windows_build" && ctest --output-on-failure -j "$jobs")
+}
+
+windows_bench() {
+  build_windows
+  local run=("$here/tools/wine/run.sh" "$windows_build/wine" 96)
+  "${run[@]}" "$windows_build/bench/korvane_step_bench.exe"
+  "${run[@]}" "$windows_build/bench/korvane_timing_bench.exe"
+}
+
+case "$mode" in
+  windows | windows-bench) packages+=("${windows_packages[@]}") ;;
+esac
 install_missing
 case "$mode" in
   run)
@@ -72,8 +104,14 @@ case "$mode" in
     "$build/bench/korvane_step_bench"
     "$here/bench/run-bench.sh" "$build"
     ;;
+  windows)
+    windows_tests
+    ;;
+  windows-bench)
+    windows_bench
+    ;;
   *)
-    echo "usage: $0 run|test|deb|bench" >&2
+    echo "usage: $0 run|test|deb|bench|windows|windows-bench" >&2
     exit 2
     ;;
 esac
