@@ -61,11 +61,23 @@ HWND PictureBox::Impl::live() const
     return handle;
 }
 
-void PictureBox::Impl::changed(const RECT& part) const
+void PictureBox::Impl::changed(const RECT& part)
 {
-    RECT shown { part.left + edge, part.top + edge, part.right + edge, part.bottom + edge };
+    const RECT inner { edge, edge, edge + width, edge + height };
+    RECT moved { part.left + edge, part.top + edge, part.right + edge, part.bottom + edge };
+    RECT visible {};
+    if (IntersectRect(&visible, &moved, &inner))
+        UnionRect(&unshown, &unshown, &visible);
+}
+
+bool PictureBox::Impl::showChanges()
+{
+    if (IsRectEmpty(&unshown))
+        return false;
     // Fails only for a window that is gone, which then shows nothing anyway.
-    InvalidateRect(handle, &shown, FALSE);
+    InvalidateRect(handle, &unshown, FALSE);
+    SetRectEmpty(&unshown);
+    return true;
 }
 
 void PictureBox::Impl::paint(HDC target, const RECT& area) const
@@ -161,6 +173,8 @@ PictureBox::PictureBox(Window& window, const ControlPlace& place, Colour backgro
     m_impl->replacedBitmap = SelectObject(m_impl->memory, m_impl->bitmap);
 
     m_impl->handle = form.createControl(win32::PictureClass, L"", WS_TABSTOP, 0, place);
+    m_impl->form = &form;
+    form.pictures.push_back(m_impl.get());
     SetWindowLongPtrW(m_impl->handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(m_impl.get()));
     m_impl->deviceContext = std::make_unique<DeviceContext>(*m_impl);
     clear();
@@ -168,10 +182,10 @@ PictureBox::PictureBox(Window& window, const ControlPlace& place, Colour backgro
 
 PictureBox::~PictureBox()
 {
+    std::erase(m_impl->form->pictures, m_impl.get());
     if (IsWindow(m_impl->handle)) {
         SetWindowLongPtrW(m_impl->handle, GWLP_USERDATA, 0);
-        if (Window::Impl* form = Window::Impl::of(GetParent(m_impl->handle)))
-            form->forget(m_impl->handle);
+        m_impl->form->forget(m_impl->handle);
         // Fails only for a window that is already gone.
         DestroyWindow(m_impl->handle);
     }
