@@ -120,7 +120,8 @@ const std::string& Session::unavailableReason() { return slot().unavailable; }
 
 void Session::end() { slot().session.reset(); }
 
-Session::Session()
+Session::Session(int depth)
+    : m_depth { depth }
 {
     startServer();
     startWindowManager();
@@ -152,7 +153,7 @@ void Session::startServer()
     if (writeEnd < 0)
         throw std::runtime_error { std::string { "fcntl: " } + std::strerror(errno) };
     const std::string screen { std::to_string(ScreenWidth) + "x" + std::to_string(ScreenHeight)
-        + "x24" };
+        + "x" + std::to_string(m_depth) };
     m_server = std::make_unique<Child>(tiedToSuite({ "Xvfb", "-displayfd", "3", "-screen", "0",
                                            screen, "-dpi", "96", "-noreset", "-nolisten", "tcp" }),
         SpawnOptions {

@@ -36,7 +36,9 @@ public:
     static const std::string& unavailableReason();
     static void end();
 
-    Session();
+    // The shared session's server has 24-bit pixels; a test may start one of its own at another
+    // depth.
+    explicit Session(int depth = 24);
     ~Session();
 
     Session(const Session&) = delete;
@@ -65,6 +67,7 @@ private:
     xcb_window_t selectionOwner() const;
     xcb_selection_notify_event_t awaitSelectionNotify() const;
 
+    int m_depth { 24 };
     std::string m_display;
     std::vector<std::string> m_environment;
     std::unique_ptr<Child> m_server;

@@ -1,0 +1,238 @@
+// How the program starts, or refuses to, in a hostile environment: standard streams closed, a
+// screen or a window system that is not there, a display it cannot draw on.
+#include "KorvaneTest.h"
+#include "PlotChecks.h"
+
+#include <algorithm>
+#include <sys/wait.h>
+
+namespace e2e {
+
+namespace {
+
+// A refusal takes a fraction of a second; a program that does not refuse is stopped after this.
+constexpr Milliseconds RefusalTimeout { 10000 };
+constexpr Milliseconds PaintTimeout { 10000 };
+constexpr Milliseconds PromptExit { 3000 };
+
+struct Ending
+{
+    std::optional<int> status;
+    std::string said;
+};
+
+// The program as a shell starts it after redirections such as "2>&-". The shell becomes the
+// program, so the child's id is the program's.
+std::vector<std::string> programAfter(const std::string& redirections)
+{
+    return { "sh", "-c", "exec \"$0\" " + redirections, KORVANE_BINARY };
+}
+
+// Runs the program until it ends by itself, or stops it at the timeout.
+Ending runProgram(const std::vector<std::string>& environment, const std::string& redirections)
+{
+    const auto directory = scratchPath("startup");
+    std::filesystem::create_directories(directory);
+    const auto stderrPath = directory / "stderr";
+    std::optional<int> status;
+    {
+        Child program { programAfter(redirections),
+            { environment, {}, stderrPath, directory, -1 } };
+        status = program.waitFor(RefusalTimeout);
+    }
+    return { status, readFile(stderrPath) };
+}
+
+::testing::AssertionResult endedWithStatusOne(const Ending& ending)
+{
+    if (!ending.status)
+        return ::testing::AssertionFailure()
+            << "still running " << RefusalTimeout.count() << " ms on; it said:\n"
+            << ending.said.substr(0, 600);
+    if (!WIFEXITED(*ending.status) || WEXITSTATUS(*ending.status) != 1)
+        return ::testing::AssertionFailure() << describeStatus(*ending.status) << "; it said:\n"
+                                             << ending.said.substr(0, 600);
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult refusedInOneLine(const Ending& ending, const std::string& naming)
+{
+    if (auto ended = endedWithStatusOne(ending); !ended)
+        return ended;
+    const auto& said = ending.said;
+    if (std::count(said.begin(), said.end(), '\n') != 1 || !said.ends_with('\n'))
+        return ::testing::AssertionFailure() << "not one line:\n" << said.substr(0, 600);
+    if (said.find(naming) == std::string::npos)
+        return ::testing::AssertionFailure() << "does not name " << naming << ": " << said;
+    return ::testing::AssertionSuccess();
+}
+
+std::vector<std::string> with(std::vector<std::string> environment, const std::string& entry)
+{
+    environment.push_back(entry);
+    return environment;
+}
+
+// The program on the shared server, started by each test as it needs.
+class LiveServerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_session = Session::get();
+        if (!m_session)
+            GTEST_SKIP() << "korvane-e2e: display tools missing: " << Session::unavailableReason();
+    }
+
+    Session& session() const { return *m_session; }
+
+private:
+    Session* m_session { nullptr };
+};
+
+} // namespace
+
+struct PlatformCase
+{
+    const char* name;
+    const char* platform;
+    const char* naming;
+};
+
+class PlatformChoiceTest : public ::testing::TestWithParam<PlatformCase>
+{ };
+
+// The window system is chosen before any display is looked for, so these need none. Each of
+// the refused ones would show nothing on the desktop, listen on the network, or is not there.
+TEST_P(PlatformChoiceTest, OneLineOnStandardErrorAndStatusOne)
+{
+    const auto ending = runProgram(with(environmentFor(std::nullopt),
+                                       std::string { "QT_QPA_PLATFORM=" } + GetParam().platform),
+        "");
+    EXPECT_TRUE(refusedInOneLine(ending, GetParam().naming));
+}
+
+INSTANTIATE_TEST_SUITE_P(WithoutDisplay, PlatformChoiceTest,
+    ::testing::Values(PlatformCase { "Wayland", "wayland", "\"wayland\"" },
+        PlatformCase { "Unknown", "bogus", "\"bogus\"" }, PlatformCase { "Vnc", "vnc", "\"vnc\"" },
+        PlatformCase { "Offscreen", "offscreen", "\"offscreen\"" },
+        PlatformCase { "Minimal", "minimal", "\"minimal\"" },
+        // X11 is accepted, here as a fallback, and only then is the display looked for.
+        PlatformCase { "WaylandOrX11", "wayland;xcb", "cannot open display" },
+        PlatformCase { "X11", "xcb", "cannot open display" }),
+    CaseName {});
+
+TEST(WithoutDisplayStartup, RefusesWithStatusOneWhenStandardErrorIsClosed)
+{
+    EXPECT_TRUE(endedWithStatusOne(
+        runProgram(with(environmentFor(std::nullopt), "QT_QPA_PLATFORM=bogus"), "2>&-")));
+    EXPECT_TRUE(endedWithStatusOne(runProgram(environmentFor(":nonexistent"), "2>&-")));
+}
+
+TEST_F(LiveServerTest, AScreenTheServerDoesNotHaveIsNamedInOneLine)
+{
+    const auto environment = environmentFor(session().display() + ".5");
+    EXPECT_TRUE(refusedInOneLine(runProgram(environment, ""), "no screen 5"));
+    EXPECT_TRUE(endedWithStatusOne(runProgram(environment, "2>&-")));
+}
+
+// The toolkit paints nothing there, and warns on standard error at every paint.
+TEST_F(LiveServerTest, AnEightBitPseudoColorDisplayIsRefusedInOneLine)
+{
+    const Session pseudoColor { 8 };
+    EXPECT_TRUE(refusedInOneLine(runProgram(pseudoColor.environment(), ""), "PseudoColor"));
+}
+
+struct ClosedCase
+{
+    const char* name;
+    const char* redirections;
+    // What makes the toolkit write to standard error: at start-up, a runtime directory that
+    // others may read; while running, a log of the pointer's events in the window.
+    bool looseRuntimeDirectory;
+    const char* loggingRules;
+};
+
+class ClosedStreamsTest : public LiveServerTest, public ::testing::WithParamInterface<ClosedCase>
+{
+protected:
+    std::vector<std::string> environment() const
+    {
+        std::vector<std::string> environment { session().environment() };
+        if (GetParam().looseRuntimeDirectory) {
+            const auto directory = scratchPath("runtime-0755");
+            std::filesystem::create_directories(directory);
+            std::filesystem::permissions(directory,
+                std::filesystem::perms::owner_all | std::filesystem::perms::group_read
+                    | std::filesystem::perms::group_exec | std::filesystem::perms::others_read
+                    | std::filesystem::perms::others_exec);
+            std::erase_if(environment,
+                [](const std::string& entry) { return entry.starts_with("XDG_RUNTIME_DIR="); });
+            environment.push_back("XDG_RUNTIME_DIR=" + directory.string());
+        }
+        if (GetParam().loggingRules)
+            environment.push_back(std::string { "QT_LOGGING_RULES=" } + GetParam().loggingRules);
+        return environment;
+    }
+
+    // The plot's inner area on the screen, once the program has painted it dark grey.
+    ScreenRect paintedPlot(xcb_window_t window) const
+    {
+        const ScreenRect client { session().clientArea(window) };
+        const ScreenRect plot { client.x + PlotOrigin.x, client.y + PlotOrigin.y, PlotWidth,
+            PlotHeight };
+        const auto deadline = std::chrono::steady_clock::now() + PaintTimeout;
+        while (session().capture(plot).at(PlotWidth / 2, PlotHeight / 2) != DarkGrey) {
+            if (std::chrono::steady_clock::now() >= deadline)
+                throw std::runtime_error { "the plot was never painted" };
+            pause(Milliseconds { 10 });
+        }
+        return plot;
+    }
+
+    bool graticuleAppears(const ScreenRect& plot) const
+    {
+        const auto deadline = std::chrono::steady_clock::now() + PaintTimeout;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (hasGraticule(session().capture(plot), PlotWidth - 2, 1))
+                return true;
+            pause(Milliseconds { 20 });
+        }
+        return false;
+    }
+
+    void click(const ScreenRect& plot, ClientPoint point) const
+    {
+        session().xdotool(clickArgs(
+            { plot.x - PlotOrigin.x + point.x, plot.y - PlotOrigin.y + point.y }, "0.01"));
+    }
+};
+
+// A closed descriptor would be the next one opened, the X connection's, and the first line
+// written to standard error would go into the X stream and hang the program.
+TEST_P(ClosedStreamsTest, ShowsItsWindowSweepsAndExitEndsIt)
+{
+    // Away from where the window opens, so that nothing is logged before the first click.
+    session().xdotool({ "mousemove", "1279", "1023" });
+    const auto directory = scratchPath("closed-streams");
+    std::filesystem::create_directories(directory);
+    Child program { programAfter(GetParam().redirections),
+        { environment(), {}, {}, directory, -1 } };
+    const ScreenRect plot { paintedPlot(session().findWindow(program.pid(), "Korvane")) };
+    click(plot, StartButton);
+    EXPECT_TRUE(graticuleAppears(plot)) << "Start drew no graticule";
+    click(plot, ExitButton);
+    const auto status = program.waitFor(PromptExit);
+    ASSERT_TRUE(status) << "still running " << PromptExit.count() << " ms after Exit";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << describeStatus(*status);
+}
+
+INSTANTIATE_TEST_SUITE_P(Startup, ClosedStreamsTest,
+    ::testing::Values(ClosedCase { "StandardErrorWarnedAtStartUp", "2>&-", true, nullptr },
+        ClosedCase {
+            "StandardErrorWrittenWhileRunning", "2>&-", false, "qt.qpa.input.events=true" },
+        ClosedCase { "StandardInputAndOutput", "0<&- 1>&-", false, nullptr },
+        ClosedCase { "AllThree", "0<&- 1>&- 2>&-", true, "qt.qpa.input.events=true" }),
+    CaseName {});
+
+} // namespace e2e
