@@ -22,8 +22,17 @@ constexpr std::uint8_t ShallowestDepth { 15 };
 
 [[noreturn]] void refuse(const std::string& problem)
 {
-    std::fprintf(stderr, "korvane: %s\n", problem.c_str());
+    // A line that cannot be written leaves nothing else to tell it with; the status still
+    // says it. The result is not examined.
+    static_cast<void>(std::fprintf(stderr, "korvane: %s\n", problem.c_str()));
     std::exit(1);
+}
+
+void choose(const QByteArray& platform)
+{
+    // Fails only when memory runs out, which the toolkit's start would not survive either; the
+    // result is not examined.
+    static_cast<void>(qputenv("QT_QPA_PLATFORM", platform));
 }
 
 std::string quoted(const QByteArray& text) { return "\"" + text.toStdString() + "\""; }
@@ -89,14 +98,14 @@ void fillClosedStandardStreams()
 void chooseWindowSystem(bool offscreen)
 {
     if (offscreen) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        choose("offscreen");
         return;
     }
     // A Wayland session hides the pointer's global position from its clients; XWayland gives
     // it, so X11 is asked for there too.
     const QByteArray chosen = qgetenv("QT_QPA_PLATFORM");
     if (chosen.isEmpty()) {
-        qputenv("QT_QPA_PLATFORM", "xcb");
+        choose("xcb");
         return;
     }
     // A list of platforms to try in turn, each perhaps with options after a colon. Only X11
@@ -105,7 +114,7 @@ void chooseWindowSystem(bool offscreen)
     // program cannot read (wayland).
     for (const QByteArray& entry : chosen.split(';'))
         if (entry == "xcb" || entry.startsWith("xcb:")) {
-            qputenv("QT_QPA_PLATFORM", entry);
+            choose(entry);
             return;
         }
     refuse("cannot run on the platform " + quoted(chosen)
