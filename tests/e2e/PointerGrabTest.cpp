@@ -3,6 +3,7 @@
 #include "KorvaneTest.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <stdexcept>
@@ -11,8 +12,8 @@ namespace e2e {
 
 namespace {
 
-// The X read-out's text area, inside the box's border.
-constexpr ScreenRect XReadoutText { 554, 194, 53, 37 };
+// Inside the read-out box's border, which the toolkit draws 2 pixels wide at 96 dpi.
+constexpr int BoxBorder { 2 };
 constexpr int Moves { 150 };
 // Between moves: a tenth of the time after which the program asks for the position anyway.
 constexpr const char* MoveGap { "0.005" };
@@ -65,15 +66,15 @@ std::vector<std::string> stepsRight(int count)
 
 // A figure, not a check: how soon the read-out shows single moves, each made once the last has
 // shown, while another client holds the pointer grabbed.
-void reportLatency(const Session& session, const ScreenRect& box)
+void reportLatency(const harness::XSession& session, const ScreenRect& box)
 {
-    const PointerGrab grab { session.display() };
+    const PointerGrab grab { session.display().name() };
     std::vector<double> latencies;
     for (int i = 0; i < LatencyMoves; ++i) {
-        const Picture before { session.capture(box) };
-        runTool(stepsRight(1), session.environment(), MoverTimeout);
+        const Picture before { session.display().capture(box) };
+        harness::runTool(stepsRight(1), session.environment(), MoverTimeout);
         const auto moved = std::chrono::steady_clock::now();
-        while (session.capture(box) == before)
+        while (session.display().capture(box) == before)
             if (std::chrono::steady_clock::now() - moved > MoverTimeout)
                 throw std::runtime_error { "the read-out did not change" };
         latencies.push_back(
@@ -91,17 +92,19 @@ void reportLatency(const Session& session, const ScreenRect& box)
 TEST_F(KorvaneTest, ReadoutsFollowThePointerWhileAnotherClientHoldsItGrabbed)
 {
     movePointer({ 300, 800 });
-    const ScreenRect box { clientArea().x + XReadoutText.x, clientArea().y + XReadoutText.y,
-        XReadoutText.width, XReadoutText.height };
+    const harness::ClientRect outline { geometry().outline(Control::XReadout) };
+    const ScreenRect box { clientArea().x + outline.left + BoxBorder,
+        clientArea().y + outline.top + BoxBorder, outline.width - 2 * BoxBorder,
+        outline.height - 2 * BoxBorder };
     int changes { 0 };
     Milliseconds took {};
     {
-        const PointerGrab grab { session().display() };
+        const PointerGrab grab { display().name() };
         const auto start = std::chrono::steady_clock::now();
-        Child mover { stepsRight(Moves), { session().environment(), {}, {}, {}, -1 } };
-        Picture shown { session().capture(box) };
+        harness::Child mover { stepsRight(Moves), { session().environment(), {}, {}, {}, -1 } };
+        Picture shown { display().capture(box) };
         while (mover.running()) {
-            Picture now { session().capture(box) };
+            Picture now { display().capture(box) };
             if (now != shown)
                 ++changes;
             shown = std::move(now);

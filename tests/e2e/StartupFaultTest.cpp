@@ -2,6 +2,10 @@
 // screen or a window system that is not there, a display it cannot draw on.
 #include "KorvaneTest.h"
 #include "PlotChecks.h"
+#include "ProgramUnderTest.h"
+#include "Sessions.h"
+#include "tests/support/Environment.h"
+#include "tests/support/Scratch.h"
 
 #include <algorithm>
 #include <sys/wait.h>
@@ -12,6 +16,7 @@ namespace {
 
 // A refusal takes a fraction of a second; a program that does not refuse is stopped after this.
 constexpr Milliseconds RefusalTimeout { 10000 };
+constexpr Milliseconds WindowTimeout { 20000 };
 constexpr Milliseconds PaintTimeout { 10000 };
 constexpr Milliseconds PromptExit { 3000 };
 
@@ -21,26 +26,19 @@ struct Ending
     std::string said;
 };
 
-// The program as a shell starts it after redirections such as "2>&-". The shell becomes the
-// program, so the child's id is the program's.
-std::vector<std::string> programAfter(const std::string& redirections)
-{
-    return { "sh", "-c", "exec \"$0\" " + redirections, KORVANE_BINARY };
-}
-
 // Runs the program until it ends by itself, or stops it at the timeout.
-Ending runProgram(const std::vector<std::string>& environment, const std::string& redirections)
+Ending runProgram(const std::vector<std::string>& environment, const std::vector<int>& closed)
 {
-    const auto directory = scratchPath("startup");
+    const auto directory = harness::scratchPath("startup");
     std::filesystem::create_directories(directory);
     const auto stderrPath = directory / "stderr";
     std::optional<int> status;
     {
-        Child program { programAfter(redirections),
-            { environment, {}, stderrPath, directory, -1 } };
-        status = program.waitFor(RefusalTimeout);
+        const auto program
+            = programUnderTest().start({ {}, environment, stderrPath, directory, closed });
+        status = program->waitFor(RefusalTimeout);
     }
-    return { status, readFile(stderrPath) };
+    return { status, harness::readFile(stderrPath) };
 }
 
 ::testing::AssertionResult endedWithStatusOne(const Ending& ending)
@@ -50,8 +48,9 @@ Ending runProgram(const std::vector<std::string>& environment, const std::string
             << "still running " << RefusalTimeout.count() << " ms on; it said:\n"
             << ending.said.substr(0, 600);
     if (!WIFEXITED(*ending.status) || WEXITSTATUS(*ending.status) != 1)
-        return ::testing::AssertionFailure() << describeStatus(*ending.status) << "; it said:\n"
-                                             << ending.said.substr(0, 600);
+        return ::testing::AssertionFailure()
+            << harness::describeStatus(*ending.status) << "; it said:\n"
+            << ending.said.substr(0, 600);
     return ::testing::AssertionSuccess();
 }
 
@@ -73,21 +72,22 @@ std::vector<std::string> with(std::vector<std::string> environment, const std::s
     return environment;
 }
 
-// The program on the shared server, started by each test as it needs.
+// The program on the shared display, started by each test as it needs.
 class LiveServerTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        m_session = Session::get();
+        m_session = Sessions::at(SessionDpi);
         if (!m_session)
-            GTEST_SKIP() << "korvane-e2e: display tools missing: " << Session::unavailableReason();
+            GTEST_SKIP() << "korvane-e2e: display tools missing: " << Sessions::unavailableReason();
     }
 
-    Session& session() const { return *m_session; }
+    const harness::XSession& session() const { return *m_session; }
+    const harness::XDisplay& display() const { return m_session->display(); }
 
 private:
-    Session* m_session { nullptr };
+    harness::XSession* m_session { nullptr };
 };
 
 } // namespace
@@ -106,9 +106,9 @@ class PlatformChoiceTest : public ::testing::TestWithParam<PlatformCase>
 // the refused ones would show nothing on the desktop, listen on the network, or is not there.
 TEST_P(PlatformChoiceTest, OneLineOnStandardErrorAndStatusOne)
 {
-    const auto ending = runProgram(with(environmentFor(std::nullopt),
+    const auto ending = runProgram(with(harness::cleanEnvironment(std::nullopt),
                                        std::string { "QT_QPA_PLATFORM=" } + GetParam().platform),
-        "");
+        {});
     EXPECT_TRUE(refusedInOneLine(ending, GetParam().naming));
 }
 
@@ -125,28 +125,28 @@ INSTANTIATE_TEST_SUITE_P(WithoutDisplay, PlatformChoiceTest,
 TEST(WithoutDisplayStartup, RefusesWithStatusOneWhenStandardErrorIsClosed)
 {
     EXPECT_TRUE(endedWithStatusOne(
-        runProgram(with(environmentFor(std::nullopt), "QT_QPA_PLATFORM=bogus"), "2>&-")));
-    EXPECT_TRUE(endedWithStatusOne(runProgram(environmentFor(":nonexistent"), "2>&-")));
+        runProgram(with(harness::cleanEnvironment(std::nullopt), "QT_QPA_PLATFORM=bogus"), { 2 })));
+    EXPECT_TRUE(endedWithStatusOne(runProgram(harness::cleanEnvironment(":nonexistent"), { 2 })));
 }
 
 TEST_F(LiveServerTest, AScreenTheServerDoesNotHaveIsNamedInOneLine)
 {
-    const auto environment = environmentFor(session().display() + ".5");
-    EXPECT_TRUE(refusedInOneLine(runProgram(environment, ""), "no screen 5"));
-    EXPECT_TRUE(endedWithStatusOne(runProgram(environment, "2>&-")));
+    const auto environment = harness::cleanEnvironment(display().name() + ".5");
+    EXPECT_TRUE(refusedInOneLine(runProgram(environment, {}), "no screen 5"));
+    EXPECT_TRUE(endedWithStatusOne(runProgram(environment, { 2 })));
 }
 
 // The toolkit paints nothing there, and warns on standard error at every paint.
 TEST_F(LiveServerTest, AnEightBitPseudoColorDisplayIsRefusedInOneLine)
 {
-    const Session pseudoColor { 8 };
-    EXPECT_TRUE(refusedInOneLine(runProgram(pseudoColor.environment(), ""), "PseudoColor"));
+    const harness::XSession pseudoColor { { .windowManager = false, .depth = 8 } };
+    EXPECT_TRUE(refusedInOneLine(runProgram(pseudoColor.environment(), {}), "PseudoColor"));
 }
 
 struct ClosedCase
 {
     const char* name;
-    const char* redirections;
+    std::vector<int> closed;
     // What makes the toolkit write to standard error: at start-up, a runtime directory that
     // others may read; while running, a log of the pointer's events in the window.
     bool looseRuntimeDirectory;
@@ -160,12 +160,12 @@ protected:
     {
         std::vector<std::string> environment { session().environment() };
         if (GetParam().looseRuntimeDirectory) {
-            const auto directory = scratchPath("runtime-0755");
+            const auto directory = harness::scratchPath("runtime-0755");
             std::filesystem::create_directories(directory);
+            using std::filesystem::perms;
             std::filesystem::permissions(directory,
-                std::filesystem::perms::owner_all | std::filesystem::perms::group_read
-                    | std::filesystem::perms::group_exec | std::filesystem::perms::others_read
-                    | std::filesystem::perms::others_exec);
+                perms::owner_all | perms::group_read | perms::group_exec | perms::others_read
+                    | perms::others_exec);
             std::erase_if(environment,
                 [](const std::string& entry) { return entry.starts_with("XDG_RUNTIME_DIR="); });
             environment.push_back("XDG_RUNTIME_DIR=" + directory.string());
@@ -176,13 +176,13 @@ protected:
     }
 
     // The plot's inner area on the screen, once the program has painted it dark grey.
-    ScreenRect paintedPlot(xcb_window_t window) const
+    ScreenRect paintedPlot(const ScreenRect& client) const
     {
-        const ScreenRect client { session().clientArea(window) };
-        const ScreenRect plot { client.x + PlotOrigin.x, client.y + PlotOrigin.y, PlotWidth,
-            PlotHeight };
+        const harness::ClientRect inner { m_geometry.plot() };
+        const ScreenRect plot { client.x + inner.left, client.y + inner.top, inner.width,
+            inner.height };
         const auto deadline = std::chrono::steady_clock::now() + PaintTimeout;
-        while (session().capture(plot).at(PlotWidth / 2, PlotHeight / 2) != DarkGrey) {
+        while (display().capture(plot).at(plot.width / 2, plot.height / 2) != DarkGrey) {
             if (std::chrono::steady_clock::now() >= deadline)
                 throw std::runtime_error { "the plot was never painted" };
             pause(Milliseconds { 10 });
@@ -194,18 +194,21 @@ protected:
     {
         const auto deadline = std::chrono::steady_clock::now() + PaintTimeout;
         while (std::chrono::steady_clock::now() < deadline) {
-            if (hasGraticule(session().capture(plot), PlotWidth - 2, 1))
+            if (hasGraticule(display().capture(plot), plot.width - 2, 1))
                 return true;
             pause(Milliseconds { 20 });
         }
         return false;
     }
 
-    void click(const ScreenRect& plot, ClientPoint point) const
+    void click(const ScreenRect& client, Control control) const
     {
-        session().xdotool(clickArgs(
-            { plot.x - PlotOrigin.x + point.x, plot.y - PlotOrigin.y + point.y }, "0.01"));
+        const ClientPoint at { m_geometry.clickPoint(control) };
+        harness::Xdotool { session().environment() }.click({ client.x + at.x, client.y + at.y });
     }
+
+private:
+    harness::FormGeometry m_geometry { SessionDpi };
 };
 
 // A closed descriptor would be the next one opened, the X connection's, and the first line
@@ -213,26 +216,27 @@ protected:
 TEST_P(ClosedStreamsTest, ShowsItsWindowSweepsAndExitEndsIt)
 {
     // Away from where the window opens, so that nothing is logged before the first click.
-    session().xdotool({ "mousemove", "1279", "1023" });
-    const auto directory = scratchPath("closed-streams");
+    harness::Xdotool { session().environment() }.movePointer({ 1279, 1023 });
+    const auto directory = harness::scratchPath("closed-streams");
     std::filesystem::create_directories(directory);
-    Child program { programAfter(GetParam().redirections),
-        { environment(), {}, {}, directory, -1 } };
-    const ScreenRect plot { paintedPlot(session().findWindow(program.pid(), "Korvane")) };
-    click(plot, StartButton);
+    const harness::Launcher& launcher { programUnderTest() };
+    const auto program = launcher.start({ {}, environment(), {}, directory, GetParam().closed });
+    const ScreenRect client { display().clientArea(
+        harness::awaitWindow(launcher, display(), *program, WindowTimeout)) };
+    const ScreenRect plot { paintedPlot(client) };
+    click(client, Control::Start);
     EXPECT_TRUE(graticuleAppears(plot)) << "Start drew no graticule";
-    click(plot, ExitButton);
-    const auto status = program.waitFor(PromptExit);
+    click(client, Control::Exit);
+    const auto status = program->waitFor(PromptExit);
     ASSERT_TRUE(status) << "still running " << PromptExit.count() << " ms after Exit";
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << describeStatus(*status);
+    EXPECT_TRUE(harness::endedCleanly(*status)) << harness::describeStatus(*status);
 }
 
 INSTANTIATE_TEST_SUITE_P(Startup, ClosedStreamsTest,
-    ::testing::Values(ClosedCase { "StandardErrorWarnedAtStartUp", "2>&-", true, nullptr },
-        ClosedCase {
-            "StandardErrorWrittenWhileRunning", "2>&-", false, "qt.qpa.input.events=true" },
-        ClosedCase { "StandardInputAndOutput", "0<&- 1>&-", false, nullptr },
-        ClosedCase { "AllThree", "0<&- 1>&- 2>&-", true, "qt.qpa.input.events=true" }),
+    ::testing::Values(ClosedCase { "StandardErrorWarnedAtStartUp", { 2 }, true, nullptr },
+        ClosedCase { "StandardErrorWrittenWhileRunning", { 2 }, false, "qt.qpa.input.events=true" },
+        ClosedCase { "StandardInputAndOutput", { 0, 1 }, false, nullptr },
+        ClosedCase { "AllThree", { 0, 1, 2 }, true, "qt.qpa.input.events=true" }),
     CaseName {});
 
 } // namespace e2e
