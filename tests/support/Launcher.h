@@ -20,6 +20,8 @@ struct Launch
     // Empty paths: its output is dropped, and it runs in the caller's working directory.
     std::filesystem::path stderrPath;
     std::filesystem::path workingDirectory;
+    // Standard streams (0, 1, 2) that it starts without, as after `2>&-` in a shell.
+    std::vector<int> closedStreams {};
 };
 
 // How one build of the program is started and how its window is told apart from every other on
