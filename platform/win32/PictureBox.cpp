@@ -97,6 +97,7 @@ void PictureBox::Impl::paintEdge(HDC target) const
     // The system's sunken edge is two rings of one pixel; at a higher resolution each ring is
     // drawn as thick as its share of the scaled edge.
     RECT ring {};
+    // Fails only for a window that is gone, which paints nothing.
     GetClientRect(handle, &ring);
     const int outer = edge / 2;
     for (int i = 0; i < edge; ++i) {
@@ -139,6 +140,7 @@ LRESULT PictureBox::Impl::handleMessage(UINT message, WPARAM wParam, LPARAM lPar
     }
     case WM_PRINTCLIENT: {
         RECT all {};
+        // Fails only for a window that is gone, which is not asked to print.
         GetClientRect(handle, &all);
         paint(reinterpret_cast<HDC>(wParam), all);
         return 0;
@@ -189,6 +191,7 @@ PictureBox::~PictureBox()
         // Fails only for a window that is already gone.
         DestroyWindow(m_impl->handle);
     }
+    // Each fails only for what was never made, and then there is nothing to free.
     SelectObject(m_impl->memory, m_impl->replacedBitmap);
     DeleteObject(m_impl->bitmap);
     DeleteDC(m_impl->memory);
@@ -234,6 +237,7 @@ void PictureBox::drawLine(float x1, float y1, float x2, float y2, Colour colour)
     // picture it is clipped.
     if (drawn && width == 1)
         SetPixelV(m_impl->memory, to.x, to.y, toColorRef(colour));
+    // Putting back the pen that was there and freeing this one cannot fail for a live pen.
     SelectObject(m_impl->memory, replaced);
     DeleteObject(pen);
     if (!drawn)
