@@ -51,11 +51,13 @@ std::vector<std::uint32_t> windowProperty(QWidget& window, const char* name)
     return items;
 }
 
-bool stateHas(QWidget& window, const char* state)
+bool lists(QWidget& window, const char* property, const char* value)
 {
-    const auto states = windowProperty(window, "_NET_WM_STATE");
-    return std::find(states.begin(), states.end(), atom(state)) != states.end();
+    const auto values = windowProperty(window, property);
+    return std::find(values.begin(), values.end(), atom(value)) != values.end();
 }
+
+bool stateHas(QWidget& window, const char* state) { return lists(window, "_NET_WM_STATE", state); }
 
 constexpr int WidthTwips { 300 * 15 };
 constexpr int HeightTwips { 200 * 15 };
@@ -81,8 +83,9 @@ void X11WindowTest::staysOffTheTaskbarEachTimeItIsShown()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&widget));
     QTRY_VERIFY(stateHas(widget, "_NET_WM_STATE_SKIP_TASKBAR"));
-    QCOMPARE(
-        windowProperty(widget, "_NET_WM_WINDOW_TYPE").front(), atom("_NET_WM_WINDOW_TYPE_NORMAL"));
+    // A manager that would minimise a normal window is shown a toolbar first.
+    QVERIFY(lists(widget, "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL"));
+    QVERIFY(!lists(widget, "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_UTILITY"));
 
     widget.hide();
     // The window manager takes the state away once the window is withdrawn.
