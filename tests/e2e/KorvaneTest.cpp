@@ -29,7 +29,7 @@ std::string evidenceName()
 
 void KorvaneTest::SetUp()
 {
-    m_session = Session::get();
+    m_session = chooseSession();
     if (!m_session)
         GTEST_SKIP() << "korvane-e2e: display tools missing: " << Session::unavailableReason();
     m_stderrPath = scratchPath("korvane-stderr");
@@ -154,6 +154,8 @@ std::optional<int> KorvaneTest::exitStatus(Milliseconds timeout)
 }
 
 bool KorvaneTest::running() { return m_program->running(); }
+
+std::string KorvaneTest::standardError() const { return readFile(m_stderrPath); }
 
 long KorvaneTest::residentKilobytes() const
 {

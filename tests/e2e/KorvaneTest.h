@@ -69,6 +69,12 @@ protected:
     bool running();
     long residentKilobytes() const;
 
+    // What the program has written to its standard error so far.
+    std::string standardError() const;
+
+    // The display the program runs on: the run's shared one, unless a test brings its own.
+    virtual Session* chooseSession() { return Session::get(); }
+
     Session& session() const { return *m_session; }
     xcb_window_t window() const { return m_window; }
     const ScreenRect& clientArea() const { return m_client; }

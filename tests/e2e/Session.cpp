@@ -120,10 +120,32 @@ const std::string& Session::unavailableReason() { return slot().unavailable; }
 
 void Session::end() { slot().session.reset(); }
 
-Session::Session()
+std::string Session::missingTools(const SessionSettings& settings)
 {
-    startServer();
-    startWindowManager();
+    std::vector<std::string> tools { "Xvfb", "xdotool" };
+    switch (settings.windowManager) {
+    case WindowManager::None:
+        break;
+    case WindowManager::Openbox:
+        tools.emplace_back("openbox");
+        break;
+    case WindowManager::Icewm:
+        tools.emplace_back("icewm");
+        break;
+    case WindowManager::Xfwm4:
+        tools.insert(tools.end(), { "xfwm4", "dbus-daemon" });
+        break;
+    }
+    for (const auto& tool : tools)
+        if (!foundInPath(tool))
+            return tool + " is not installed";
+    return {};
+}
+
+Session::Session(const SessionSettings& settings)
+{
+    startServer(settings.dpi);
+    startWindowManager(settings.windowManager);
     // The window that selections are converted to. Its request is not checked: a failure would
     // show as the first read-out failing with its own message.
     m_helper = xcb_generate_id(m_connection.get());
@@ -137,11 +159,13 @@ Session::~Session()
     m_connection.reset();
     if (m_windowManager)
         m_windowManager->stop(Milliseconds { 2000 });
+    if (m_sessionBus)
+        m_sessionBus->stop(Milliseconds { 2000 });
     if (m_server)
         m_server->stop(Milliseconds { 2000 });
 }
 
-void Session::startServer()
+void Session::startServer(int dpi)
 {
     int ends[2] {};
     if (::pipe2(ends, O_CLOEXEC) != 0)
@@ -153,8 +177,9 @@ void Session::startServer()
         throw std::runtime_error { std::string { "fcntl: " } + std::strerror(errno) };
     const std::string screen { std::to_string(ScreenWidth) + "x" + std::to_string(ScreenHeight)
         + "x24" };
-    m_server = std::make_unique<Child>(tiedToSuite({ "Xvfb", "-displayfd", "3", "-screen", "0",
-                                           screen, "-dpi", "96", "-noreset", "-nolisten", "tcp" }),
+    m_server = std::make_unique<Child>(
+        tiedToSuite({ "Xvfb", "-displayfd", "3", "-screen", "0", screen, "-dpi",
+            std::to_string(dpi), "-noreset", "-nolisten", "tcp" }),
         SpawnOptions {
             environmentFor(std::nullopt), {}, scratchDirectory() / "xvfb.log", {}, writeEnd });
     closeDescriptor(writeEnd);
@@ -166,17 +191,62 @@ void Session::startServer()
     if (xcb_connection_has_error(m_connection.get()))
         throw std::runtime_error { "cannot connect to Xvfb on " + m_display };
     m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection.get())).data->root;
+    setResolution(dpi);
 }
 
-void Session::startWindowManager()
+// Toolkits take the screen's resolution from this resource rather than from the server's idea
+// of its size in millimetres; -noreset keeps it for the server's life.
+void Session::setResolution(int dpi) const
 {
-    // Its own configuration directory, so that the session has the packaged defaults whatever
+    if (dpi == 96)
+        return;
+    const std::string resources { "Xft.dpi:\t" + std::to_string(dpi) + "\n" };
+    xcb_change_property(m_connection.get(), XCB_PROP_MODE_REPLACE, m_root,
+        XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 8, static_cast<std::uint32_t>(resources.size()),
+        resources.data());
+    xcb_flush(m_connection.get());
+}
+
+namespace {
+
+std::vector<std::string> commandFor(WindowManager manager)
+{
+    switch (manager) {
+    case WindowManager::Openbox:
+        return { "openbox", "--sm-disable" };
+    case WindowManager::Icewm:
+        return { "icewm" };
+    case WindowManager::Xfwm4:
+        return { "xfwm4", "--compositor=off" };
+    case WindowManager::None:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+void Session::startWindowManager(WindowManager manager)
+{
+    const auto command = commandFor(manager);
+    if (command.empty())
+        return;
+    // Its own configuration directories, so that the session has the packaged defaults whatever
     // the machine's user has set up.
     std::vector<std::string> environment { m_environment };
-    environment.push_back("XDG_CONFIG_HOME=" + (scratchDirectory() / "config").string());
-    environment.push_back("XDG_CACHE_HOME=" + (scratchDirectory() / "cache").string());
-    m_windowManager = std::make_unique<Child>(tiedToSuite({ "openbox", "--sm-disable" }),
-        SpawnOptions { environment, {}, scratchDirectory() / "openbox.log", {}, -1 });
+    const auto home = scratchPath("window-manager");
+    environment.push_back("XDG_CONFIG_HOME=" + (home / "config").string());
+    environment.push_back("XDG_CACHE_HOME=" + (home / "cache").string());
+    environment.push_back("ICEWM_PRIVCFG=" + (home / "icewm").string());
+    if (manager == WindowManager::Xfwm4) {
+        std::erase_if(environment, [](const std::string& entry) {
+            return entry.starts_with("DBUS_SESSION_BUS_ADDRESS=");
+        });
+        environment.push_back(startSessionBus());
+    }
+    const auto log = scratchPath("window-manager.log");
+    m_windowManager = std::make_unique<Child>(
+        tiedToSuite(command), SpawnOptions { environment, {}, log, {}, -1 });
     const xcb_atom_t check { atom("_NET_SUPPORTING_WM_CHECK") };
     const auto deadline = std::chrono::steady_clock::now() + StartTimeout;
     while (!pastDeadline(deadline)) {
@@ -189,8 +259,25 @@ void Session::startWindowManager()
             break;
         pause(Milliseconds { 20 });
     }
-    throw std::runtime_error { "openbox did not start:\n"
-        + readFile(scratchDirectory() / "openbox.log") };
+    throw std::runtime_error { command.front() + " did not start:\n" + readFile(log) };
+}
+
+// A window manager that keeps its settings in a service of the session's message bus gets a
+// bus of its own, which ends with the session.
+std::string Session::startSessionBus()
+{
+    const auto socket = scratchPath("bus");
+    const std::string address { "unix:path=" + socket.string() };
+    m_sessionBus = std::make_unique<Child>(tiedToSuite({ "dbus-daemon", "--session", "--nofork",
+                                               "--nopidfile", "--address=" + address }),
+        SpawnOptions { m_environment, {}, scratchPath("bus.log"), {}, -1 });
+    const auto deadline = std::chrono::steady_clock::now() + StartTimeout;
+    while (!std::filesystem::exists(socket)) {
+        if (pastDeadline(deadline) || !m_sessionBus->running())
+            throw std::runtime_error { "the session bus did not start" };
+        pause(Milliseconds { 20 });
+    }
+    return "DBUS_SESSION_BUS_ADDRESS=" + address;
 }
 
 xcb_atom_t Session::atom(const std::string& name) const

@@ -25,8 +25,24 @@ struct ScreenRect
     int height { 0 };
 };
 
+// The window managers a session can run; the run's shared session has openbox.
+enum class WindowManager
+{
+    None,
+    Openbox,
+    Icewm,
+    Xfwm4,
+};
+
+struct SessionSettings
+{
+    // Told to the server and, through the Xft.dpi resource, to the toolkit.
+    int dpi { 96 };
+    WindowManager windowManager { WindowManager::Openbox };
+};
+
 // One virtual X server with a window manager on it, shared by all the tests of a run: starting
-// them takes longer than most tests do.
+// them takes longer than most tests do. A test may start one of its own with other settings.
 class Session final
 {
 public:
@@ -36,7 +52,10 @@ public:
     static const std::string& unavailableReason();
     static void end();
 
-    Session();
+    // What this machine lacks for such a session, empty when nothing.
+    static std::string missingTools(const SessionSettings& settings);
+
+    explicit Session(const SessionSettings& settings = {});
     ~Session();
 
     Session(const Session&) = delete;
@@ -58,9 +77,14 @@ public:
     // sends the window its delete message.
     void askWindowManagerToClose(xcb_window_t window) const;
 
+    // Starts a window manager on a session that has none yet, as a desktop does when its
+    // manager comes up after a program.
+    void startWindowManager(WindowManager manager);
+
 private:
-    void startServer();
-    void startWindowManager();
+    void startServer(int dpi);
+    void setResolution(int dpi) const;
+    std::string startSessionBus();
     xcb_atom_t atom(const std::string& name) const;
     xcb_window_t selectionOwner() const;
     xcb_selection_notify_event_t awaitSelectionNotify() const;
@@ -68,6 +92,7 @@ private:
     std::string m_display;
     std::vector<std::string> m_environment;
     std::unique_ptr<Child> m_server;
+    std::unique_ptr<Child> m_sessionBus;
     std::unique_ptr<Child> m_windowManager;
     struct Disconnect
     {

@@ -1,0 +1,85 @@
+// The caption "Gun position relative to screen" stands whole inside its label at the resolutions
+// that desktops are set to, judged by what reaches the screen.
+#include "OwnSession.h"
+
+#include <cmath>
+#include <filesystem>
+#include <ostream>
+
+namespace e2e {
+
+namespace {
+
+// The label's place in the layout, in twips.
+constexpr int LabelLeft { 8400 };
+constexpr int LabelTop { 1680 };
+constexpr int LabelWidth { 735 };
+constexpr int LabelHeight { 975 };
+constexpr int ClientWidthTwips { 9375 };
+constexpr int ClientHeightTwips { 7050 };
+constexpr Milliseconds PaintPatience { 5000 };
+
+int toPixels(int twips, int dpi) { return static_cast<int>(std::lround(twips * dpi / 1440.0)); }
+
+// Pixels of another colour than the window's face in [fromX, toX) x [fromY, toY).
+int inkIn(const Picture& picture, Rgb face, int fromX, int toX, int fromY, int toY)
+{
+    int ink { 0 };
+    for (int y = fromY; y < toY; ++y)
+        for (int x = fromX; x < toX; ++x)
+            ink += picture.at(x, y) != face ? 1 : 0;
+    return ink;
+}
+
+struct CaptionCase
+{
+    const char* name;
+    int dpi;
+
+    // Its name in the runner's messages, not its bytes.
+    friend void PrintTo(const CaptionCase& tested, std::ostream* out) { *out << tested.name; }
+};
+
+} // namespace
+
+class CaptionTest : public OwnSessionTest, public ::testing::WithParamInterface<CaptionCase>
+{
+protected:
+    void SetUp() override
+    {
+        startOwnSession({ GetParam().dpi, WindowManager::Openbox }, WindowManager::Openbox);
+    }
+};
+
+TEST_P(CaptionTest, StandsWholeInsideItsLabel)
+{
+    const int dpi { GetParam().dpi };
+    ASSERT_EQ(clientArea().width, toPixels(ClientWidthTwips, dpi));
+    ASSERT_EQ(clientArea().height, toPixels(ClientHeightTwips, dpi));
+    // One column more on the left, outside the label, where the window's face shows.
+    const ScreenRect area { clientArea().x + toPixels(LabelLeft, dpi) - 1,
+        clientArea().y + toPixels(LabelTop, dpi), toPixels(LabelWidth, dpi) + 1,
+        toPixels(LabelHeight, dpi) };
+    Picture label;
+    const auto drawn = [&] {
+        label = session().capture(area);
+        return inkIn(label, label.at(0, 0), 1, label.width(), 0, label.height()) > 0;
+    };
+    ASSERT_TRUE(eventually(drawn, PaintPatience)) << "the caption was never drawn";
+
+    const Rgb face { label.at(0, 0) };
+    const int right { label.width() };
+    const int bottom { label.height() };
+    EXPECT_EQ(inkIn(label, face, right - 1, right, 0, bottom), 0) << "cut on the right";
+    EXPECT_EQ(inkIn(label, face, 1, right, bottom - 1, bottom), 0) << "cut at the bottom";
+    if (HasFailure()) {
+        const std::filesystem::path evidence { KORVANE_E2E_ARTIFACTS };
+        std::filesystem::create_directories(evidence);
+        label.save(evidence / (std::string { "caption-" } + GetParam().name + ".ppm"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Resolutions, CaptionTest,
+    ::testing::Values(CaptionCase { "At96Dpi", 96 }, CaptionCase { "At144Dpi", 144 }), CaseName {});
+
+} // namespace e2e
