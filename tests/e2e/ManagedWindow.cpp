@@ -114,7 +114,7 @@ ScreenRect ManagedWindow::screen() const
     return { 0, 0, screen->width_in_pixels, screen->height_in_pixels };
 }
 
-void ManagedWindow::requestMaximise() const
+void ManagedWindow::requestStates(const std::string& first, const std::string& second) const
 {
     xcb_client_message_event_t message {};
     message.response_type = XCB_CLIENT_MESSAGE;
@@ -122,8 +122,8 @@ void ManagedWindow::requestMaximise() const
     message.window = m_window;
     message.type = atom("_NET_WM_STATE");
     message.data.data32[0] = AddState;
-    message.data.data32[1] = atom("_NET_WM_STATE_MAXIMIZED_VERT");
-    message.data.data32[2] = atom("_NET_WM_STATE_MAXIMIZED_HORZ");
+    message.data.data32[1] = atom(first);
+    message.data.data32[2] = second.empty() ? xcb_atom_t { XCB_ATOM_NONE } : atom(second);
     message.data.data32[3] = FromAPager;
     xcb_send_event(m_connection.get(), 0, m_root,
         XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,

@@ -30,8 +30,8 @@ public:
     ScreenRect frame() const;
     ScreenRect screen() const;
 
-    // Asks the manager to maximise the window, as a pager's button would.
-    void requestMaximise() const;
+    // Asks the manager to add one or two states to the window, as a pager's button would.
+    void requestStates(const std::string& first, const std::string& second = {}) const;
 
 private:
     xcb_atom_t atom(const std::string& name) const;

@@ -48,14 +48,31 @@ class ManagerTest : public OwnSessionTest, public ::testing::WithParamInterface<
 protected:
     void SetUp() override { startOwnSession({ 96, GetParam().manager }, GetParam().manager); }
 
-    // Where the manager has taken the window on, in the form it keeps.
+    // Once the manager has taken the window on, and given it a while to settle on what it
+    // offers: the window may be taken on a second time.
     ManagedWindow managed()
     {
         ManagedWindow window { session(), this->window() };
         EXPECT_TRUE(eventually(
             [&] { return window.onTheScreen() && offers(window, "CLOSE"); }, ManagerPatience));
-        pause(RequestSettle);
+        // Not an expectation of its own: the tests say what they find afterwards.
+        static_cast<void>(eventually(
+            [&] {
+                return window.onTheScreen() && offers(window, "CLOSE")
+                    && !offers(window, "MINIMIZE");
+            },
+            ManagerPatience));
         return window;
+    }
+
+    // Returns once the manager has dealt with every request sent before: it handles them in
+    // order, and this last one shows.
+    void awaitTheManager(const ManagedWindow& window)
+    {
+        window.requestStates("_NET_WM_STATE_ABOVE");
+        ASSERT_TRUE(eventually(
+            [&] { return window.lists("_NET_WM_STATE", "_NET_WM_STATE_ABOVE"); }, ManagerPatience))
+            << "the manager does not answer";
     }
 
     bool plotShows(const ManagedWindow& window, Rgb colour)
@@ -80,7 +97,7 @@ TEST_P(ManagerTest, AMinimiseRequestLeavesTheWindowOnTheScreen)
 {
     const ManagedWindow window { managed() };
     session().xdotool({ "windowminimize", std::to_string(this->window()) });
-    pause(RequestSettle);
+    awaitTheManager(window);
     EXPECT_TRUE(eventually([&] { return window.onTheScreen(); }, ManagerPatience))
         << "the window is not mapped in the normal state; _NET_WM_STATE is "
         << listed(window.atomNames("_NET_WM_STATE"));
@@ -92,7 +109,8 @@ TEST_P(ManagerTest, AMinimiseRequestLeavesTheWindowOnTheScreen)
 TEST_P(ManagerTest, AMaximiseRequestLeavesItsSize)
 {
     const ManagedWindow window { managed() };
-    window.requestMaximise();
+    window.requestStates("_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ");
+    awaitTheManager(window);
     pause(RequestSettle);
     EXPECT_EQ(window.clientArea().width, ClientWidth);
     EXPECT_EQ(window.clientArea().height, ClientHeight);
