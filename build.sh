@@ -16,7 +16,7 @@ packages=(
   g++ cmake make pkg-config
   qt6-base-dev libxcb1-dev libxcb-xinput-dev
   libgtest-dev libbenchmark-dev
-  xvfb xauth xdotool openbox x11-utils x11-xserver-utils imagemagick
+  xvfb xauth xdotool openbox x11-xserver-utils
   dpkg-dev file desktop-file-utils
 )
 

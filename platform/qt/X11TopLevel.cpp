@@ -1,20 +1,17 @@
 #include "platform/qt/X11TopLevel.h"
 
+#include "x11/Reply.h"
+
 #include <QGuiApplication>
 #include <QTimer>
 #include <QWidget>
-#include <algorithm>
+#include <array>
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
 
 namespace platform::qt {
 
 namespace {
-
-constexpr std::array<const char*, 8> AtomNames { "WM_STATE", "_NET_WM_STATE",
-    "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_ALLOWED_ACTIONS", "_NET_WM_ACTION_MINIMIZE",
-    "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_TOOLBAR", "_NET_WM_WINDOW_TYPE_NORMAL" };
 
 // From the window manager conventions: WM_STATE's first item, and the size hints' layout.
 constexpr std::uint32_t WithdrawnState { 0 };
@@ -24,18 +21,14 @@ constexpr std::size_t GravityItem { 17 };
 constexpr std::uint32_t GravityFlag { 1U << 9 };
 constexpr std::chrono::milliseconds WithdrawPatience { 1000 };
 
-template<typename Reply> using Owned = std::unique_ptr<Reply, decltype(&std::free)>;
-
-template<typename Reply> Owned<Reply> owned(Reply* reply) { return { reply, &std::free }; }
-
 } // namespace
 
 std::unique_ptr<X11TopLevel> X11TopLevel::attach(QWidget& window, std::function<void()> destroyed)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return nullptr;
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    auto* native = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = native ? native->connection() : nullptr;
     if (!connection)
         return nullptr;
     return std::make_unique<X11TopLevel>(window, connection, std::move(destroyed));
@@ -46,15 +39,8 @@ X11TopLevel::X11TopLevel(
     : m_window { window }
     , m_connection { connection }
     , m_destroyed { std::move(destroyed) }
+    , m_properties { connection }
 {
-    std::array<xcb_intern_atom_cookie_t, AtomCount> cookies {};
-    for (std::size_t i = 0; i < AtomCount; ++i)
-        cookies[i] = xcb_intern_atom(
-            m_connection, 0, static_cast<std::uint16_t>(std::strlen(AtomNames[i])), AtomNames[i]);
-    for (std::size_t i = 0; i < AtomCount; ++i) {
-        const auto reply = owned(xcb_intern_atom_reply(m_connection, cookies[i], nullptr));
-        m_atoms[i] = reply ? reply->atom : xcb_atom_t { XCB_ATOM_NONE };
-    }
     qApp->installNativeEventFilter(this);
 }
 
@@ -66,33 +52,28 @@ X11TopLevel::~X11TopLevel()
 
 xcb_window_t X11TopLevel::id() const { return static_cast<xcb_window_t>(m_window.internalWinId()); }
 
-std::vector<std::uint32_t> X11TopLevel::items(xcb_atom_t property) const
+bool X11TopLevel::atomIs(xcb_atom_t atom, std::string_view name) const
 {
-    const auto reply = owned(xcb_get_property_reply(m_connection,
-        xcb_get_property(m_connection, 0, id(), property, XCB_GET_PROPERTY_TYPE_ANY, 0, 64),
-        nullptr));
-    if (!reply || reply->format != 32)
-        return {};
-    const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
-    return { values, values + xcb_get_property_value_length(reply.get()) / 4 };
+    return atom != XCB_ATOM_NONE && atom == m_properties.atom(name);
 }
 
-bool X11TopLevel::lists(xcb_atom_t property, xcb_atom_t value) const
+void X11TopLevel::replaceItems(
+    std::string_view property, xcb_atom_t type, const std::vector<std::uint32_t>& items) const
 {
-    const auto values = items(property);
-    return value != XCB_ATOM_NONE && std::find(values.begin(), values.end(), value) != values.end();
+    // Unchecked: a window gone meanwhile shows as its destruction, which ends the program.
+    xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, id(), m_properties.atom(property),
+        type, 32, static_cast<std::uint32_t>(items.size()), items.data());
+    xcb_flush(m_connection);
 }
 
 void X11TopLevel::keepOffTaskbar() const
 {
     // No window flag of the toolkit keeps a normal window off the taskbar, and a tool window
     // would no longer end the program when closed.
-    const xcb_atom_t skip { m_atoms[SkipTaskbar] };
-    if (id() == XCB_WINDOW_NONE || skip == XCB_ATOM_NONE || lists(m_atoms[NetWmState], skip))
+    if (id() == XCB_WINDOW_NONE || m_properties.atom("_NET_WM_STATE_SKIP_TASKBAR") == XCB_ATOM_NONE
+        || m_properties.holds(id(), "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR"))
         return;
-    xcb_change_property(
-        m_connection, XCB_PROP_MODE_APPEND, id(), m_atoms[NetWmState], XCB_ATOM_ATOM, 32, 1, &skip);
-    xcb_flush(m_connection);
+    m_properties.appendAtom(id(), "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR");
 }
 
 bool X11TopLevel::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
@@ -122,9 +103,9 @@ void X11TopLevel::propertyChanged(const xcb_property_notify_event_t& event)
         return;
     if (event.atom == XCB_ATOM_WM_NORMAL_HINTS)
         keepFrameCorner();
-    else if (event.atom == m_atoms[AllowedActions])
+    else if (atomIs(event.atom, "_NET_WM_ALLOWED_ACTIONS"))
         refuseMinimise();
-    else if (event.atom == m_atoms[WmState])
+    else if (atomIs(event.atom, "WM_STATE"))
         followState(event.state == XCB_PROPERTY_DELETE);
 }
 
@@ -135,15 +116,13 @@ void X11TopLevel::keepFrameCorner() const
     // frame around the window where it stands, and for a window at the screen's corner the title
     // bar and its close button end up off the screen. With north-west gravity the frame's corner
     // takes the window's place instead. The toolkit writes the hints again at every showing.
-    auto hints = items(XCB_ATOM_WM_NORMAL_HINTS);
+    auto hints = m_properties.items(id(), "WM_NORMAL_HINTS");
     if (hints.size() < SizeHintsItems
         || ((hints[0] & GravityFlag) != 0 && hints[GravityItem] == XCB_GRAVITY_NORTH_WEST))
         return;
     hints[0] |= GravityFlag;
     hints[GravityItem] = XCB_GRAVITY_NORTH_WEST;
-    xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, id(), XCB_ATOM_WM_NORMAL_HINTS,
-        XCB_ATOM_WM_SIZE_HINTS, 32, static_cast<std::uint32_t>(hints.size()), hints.data());
-    xcb_flush(m_connection);
+    replaceItems("WM_NORMAL_HINTS", XCB_ATOM_WM_SIZE_HINTS, hints);
 }
 
 void X11TopLevel::refuseMinimise()
@@ -154,12 +133,13 @@ void X11TopLevel::refuseMinimise()
     // back and taken on again as a toolbar, with the normal kind after it for managers that know
     // no toolbars. Managers that honour the hints never see the toolbar kind, which some of them
     // would leave without a frame or without the focus.
-    if (m_withdrawing || !lists(m_atoms[AllowedActions], m_atoms[MinimiseAction])
-        || lists(m_atoms[WindowType], m_atoms[ToolbarType]))
+    if (m_withdrawing
+        || !m_properties.holds(id(), "_NET_WM_ALLOWED_ACTIONS", "_NET_WM_ACTION_MINIMIZE")
+        || m_properties.holds(id(), "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_TOOLBAR"))
         return;
-    const std::array<xcb_atom_t, 2> kinds { m_atoms[ToolbarType], m_atoms[NormalType] };
-    xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, id(), m_atoms[WindowType],
-        XCB_ATOM_ATOM, 32, static_cast<std::uint32_t>(kinds.size()), kinds.data());
+    replaceItems("_NET_WM_WINDOW_TYPE", XCB_ATOM_ATOM,
+        { m_properties.atom("_NET_WM_WINDOW_TYPE_TOOLBAR"),
+            m_properties.atom("_NET_WM_WINDOW_TYPE_NORMAL") });
     m_withdrawing = true;
     withdraw();
     // Should the manager never let go, the window is not left unmapped.
@@ -172,7 +152,7 @@ void X11TopLevel::refuseMinimise()
 
 void X11TopLevel::followState(bool deleted)
 {
-    const auto state = items(m_atoms[WmState]);
+    const auto state = m_properties.items(id(), "WM_STATE");
     const std::uint32_t now { deleted || state.empty() ? WithdrawnState : state.front() };
     if (now == WithdrawnState) {
         if (m_withdrawing)
@@ -187,8 +167,8 @@ void X11TopLevel::followState(bool deleted)
 
 void X11TopLevel::withdraw() const
 {
-    const auto geometry = owned(
-        xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, id()), nullptr));
+    const auto geometry
+        = x11::fetch(m_connection, xcb_get_geometry_reply, xcb_get_geometry(m_connection, id()));
     if (!geometry)
         return;
     xcb_unmap_window(m_connection, id());

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "x11/WindowProperties.h"
+
 #include <QAbstractNativeEventFilter>
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 #include <xcb/xcb.h>
 
@@ -34,24 +36,12 @@ public:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
-    enum Atom : std::size_t
-    {
-        WmState,
-        NetWmState,
-        SkipTaskbar,
-        AllowedActions,
-        MinimiseAction,
-        WindowType,
-        ToolbarType,
-        NormalType,
-        AtomCount
-    };
-
     xcb_window_t id() const;
-    std::vector<std::uint32_t> items(xcb_atom_t property) const;
-    bool lists(xcb_atom_t property, xcb_atom_t value) const;
+    bool atomIs(xcb_atom_t atom, std::string_view name) const;
 
     void propertyChanged(const xcb_property_notify_event_t& event);
+    void replaceItems(
+        std::string_view property, xcb_atom_t type, const std::vector<std::uint32_t>& items) const;
     void keepFrameCorner() const;
     void refuseMinimise();
     void followState(bool deleted);
@@ -61,7 +51,7 @@ private:
     QWidget& m_window;
     xcb_connection_t* m_connection { nullptr };
     std::function<void()> m_destroyed;
-    std::array<xcb_atom_t, AtomCount> m_atoms {};
+    x11::WindowProperties m_properties;
     // Between asking the window manager to let go of the window and its having done so.
     bool m_withdrawing { false };
 };

@@ -19,6 +19,7 @@ void setPointerSource(PointerSource* source) { s_seams.pointerSource = source; }
 void setPumpObserver(PumpObserver* observer) { s_seams.pumpObserver = observer; }
 void setErrorReporter(ErrorReporter* reporter) { s_seams.errorReporter = reporter; }
 void holdTimers(bool held) { s_seams.timersHeld = held; }
+void drawOffscreen(bool offscreen) { s_seams.offscreen = offscreen; }
 
 } // namespace testing
 

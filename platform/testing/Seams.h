@@ -10,5 +10,8 @@ void setPointerSource(PointerSource* source);
 void setPumpObserver(PumpObserver* observer);
 void setErrorReporter(ErrorReporter* reporter);
 void holdTimers(bool held);
+// Before the Application is made: the program that the shipped seams link refuses to start
+// without a desktop to show its window on.
+void drawOffscreen(bool offscreen);
 
 } // namespace platform::testing

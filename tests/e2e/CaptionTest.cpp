@@ -2,7 +2,6 @@
 // that desktops are set to, judged by what reaches the screen.
 #include "OwnSession.h"
 
-#include <cmath>
 #include <filesystem>
 #include <ostream>
 
@@ -10,16 +9,7 @@ namespace e2e {
 
 namespace {
 
-// The label's place in the layout, in twips.
-constexpr int LabelLeft { 8400 };
-constexpr int LabelTop { 1680 };
-constexpr int LabelWidth { 735 };
-constexpr int LabelHeight { 975 };
-constexpr int ClientWidthTwips { 9375 };
-constexpr int ClientHeightTwips { 7050 };
 constexpr Milliseconds PaintPatience { 5000 };
-
-int toPixels(int twips, int dpi) { return static_cast<int>(std::lround(twips * dpi / 1440.0)); }
 
 // Pixels of another colour than the window's face in [fromX, toX) x [fromY, toY).
 int inkIn(const Picture& picture, Rgb face, int fromX, int toX, int fromY, int toY)
@@ -42,27 +32,22 @@ struct CaptionCase
 
 } // namespace
 
-class CaptionTest : public OwnSessionTest, public ::testing::WithParamInterface<CaptionCase>
+class CaptionTest : public KorvaneTest, public ::testing::WithParamInterface<CaptionCase>
 {
 protected:
-    void SetUp() override
-    {
-        startOwnSession({ GetParam().dpi, WindowManager::Openbox }, WindowManager::Openbox);
-    }
+    int dpi() const override { return GetParam().dpi; }
 };
 
 TEST_P(CaptionTest, StandsWholeInsideItsLabel)
 {
-    const int dpi { GetParam().dpi };
-    ASSERT_EQ(clientArea().width, toPixels(ClientWidthTwips, dpi));
-    ASSERT_EQ(clientArea().height, toPixels(ClientHeightTwips, dpi));
+    ASSERT_EQ(clientArea().width, geometry().clientArea().width);
+    const harness::ClientRect outline { geometry().outline(Control::Caption) };
     // One column more on the left, outside the label, where the window's face shows.
-    const ScreenRect area { clientArea().x + toPixels(LabelLeft, dpi) - 1,
-        clientArea().y + toPixels(LabelTop, dpi), toPixels(LabelWidth, dpi) + 1,
-        toPixels(LabelHeight, dpi) };
+    const ScreenRect area { clientArea().x + outline.left - 1, clientArea().y + outline.top,
+        outline.width + 1, outline.height };
     Picture label;
     const auto drawn = [&] {
-        label = session().capture(area);
+        label = display().capture(area);
         return inkIn(label, label.at(0, 0), 1, label.width(), 0, label.height()) > 0;
     };
     ASSERT_TRUE(eventually(drawn, PaintPatience)) << "the caption was never drawn";

@@ -29,13 +29,14 @@ class LostWindowTest : public KorvaneTest, public ::testing::WithParamInterface<
 TEST_P(LostWindowTest, EndsWithStatusOneAndOneLineSayingTheWindowWasDestroyed)
 {
     if (GetParam().duringASweep) {
-        click(StartButton);
+        click(Control::Start);
         pause(Milliseconds { 300 });
     }
-    session().xdotool({ "windowclose", std::to_string(window()) });
+    input().run({ "windowclose", std::to_string(window()) });
     const auto status = exitStatus(PromptExit);
     ASSERT_TRUE(status) << "still running " << PromptExit.count() << " ms after the window went";
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << describeStatus(*status);
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1)
+        << harness::describeStatus(*status);
     const std::string said { standardError() };
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     EXPECT_NE(said.find("window was destroyed"), std::string::npos) << said;

@@ -13,13 +13,17 @@ bool eventually(const std::function<bool()>& condition, Milliseconds patience)
     return true;
 }
 
-void OwnSessionTest::startOwnSession(const SessionSettings& settings, WindowManager needed)
+void OwnSessionTest::startOwnSession(const harness::SessionSettings& settings)
 {
+    harness::SessionSettings withManager { settings };
+    withManager.windowManager = true;
     // Not the phrase that marks the whole suite as skipped: only this test is.
-    const std::string missing { Session::missingTools({ settings.dpi, needed }) };
+    std::string missing { harness::XSession::missingTools(withManager) };
+    if (missing.empty() && !harness::Xdotool::installed())
+        missing = "xdotool is not installed";
     if (!missing.empty())
         GTEST_SKIP() << "not on this machine: " << missing;
-    m_own = std::make_unique<Session>(settings);
+    m_own = std::make_unique<harness::XSession>(settings);
     KorvaneTest::SetUp();
 }
 

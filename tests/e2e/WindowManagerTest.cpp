@@ -1,20 +1,24 @@
 // The window with the window managers of Debian desktops: never minimised or maximised, off the
 // taskbar, closed by its close button, and its frame on the screen when the manager comes up
 // after the program.
-#include "ManagedWindow.h"
 #include "OwnSession.h"
 
 #include <ostream>
-#include <sys/wait.h>
 
 namespace e2e {
 
 namespace {
 
+using harness::WindowManager;
+
 constexpr Milliseconds ManagerPatience { 5000 };
 // Time for a manager to act on a request, and for the program to answer what it did.
 constexpr Milliseconds RequestSettle { 500 };
 constexpr Milliseconds PromptExit { 3000 };
+constexpr std::uint32_t NormalState { 1 };
+// _NET_WM_STATE's action, and the source that pagers and task bars give.
+constexpr std::uint32_t AddState { 1 };
+constexpr std::uint32_t FromAPager { 2 };
 
 struct ManagerCase
 {
@@ -28,17 +32,53 @@ struct ManagerCase
 const auto Managers = ::testing::Values(ManagerCase { "Openbox", WindowManager::Openbox },
     ManagerCase { "Icewm", WindowManager::Icewm }, ManagerCase { "Xfwm4", WindowManager::Xfwm4 });
 
-std::string listed(const std::vector<std::string>& names)
+// A window's list of atoms by name, for messages.
+std::string named(const harness::XDisplay& display, xcb_window_t window, const char* property)
 {
     std::string text;
-    for (const auto& name : names)
-        text += (text.empty() ? "" : ", ") + name;
-    return "[" + text + "]";
+    for (const auto atom : display.properties().items(window, property))
+        text += (text.empty() ? "" : ", ") + display.properties().atomName(atom);
+    return std::string { property } + " [" + text + "]";
 }
 
-bool offers(const ManagedWindow& window, const std::string& action)
+bool offers(const harness::XDisplay& display, xcb_window_t window, const std::string& action)
 {
-    return window.lists("_NET_WM_ALLOWED_ACTIONS", "_NET_WM_ACTION_" + action);
+    return display.properties().holds(
+        window, "_NET_WM_ALLOWED_ACTIONS", "_NET_WM_ACTION_" + action);
+}
+
+bool inState(const harness::XDisplay& display, xcb_window_t window, const std::string& state)
+{
+    return display.properties().holds(window, "_NET_WM_STATE", "_NET_WM_STATE_" + state);
+}
+
+// Mapped, in the normal state and not hidden, as a person would find it.
+bool onTheScreen(const harness::XDisplay& display, xcb_window_t window)
+{
+    const auto state = display.properties().items(window, "WM_STATE");
+    return display.viewable(window) && !state.empty() && state.front() == NormalState
+        && !inState(display, window, "HIDDEN");
+}
+
+// Asks the manager to add one or two states to the window, as a pager's button would.
+void requestStates(const harness::XDisplay& display, xcb_window_t window, const char* first,
+    const char* second = nullptr)
+{
+    xcb_client_message_event_t message {};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = display.properties().atom("_NET_WM_STATE");
+    message.data.data32[0] = AddState;
+    message.data.data32[1] = display.properties().atom(first);
+    message.data.data32[2]
+        = second ? display.properties().atom(second) : xcb_atom_t { XCB_ATOM_NONE };
+    message.data.data32[3] = FromAPager;
+    // Unchecked: what the manager made of it shows in the window's states.
+    xcb_send_event(display.connection(), 0, display.root(),
+        XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+        reinterpret_cast<const char*>(&message));
+    xcb_flush(display.connection());
 }
 
 } // namespace
@@ -46,87 +86,91 @@ bool offers(const ManagedWindow& window, const std::string& action)
 class ManagerTest : public OwnSessionTest, public ::testing::WithParamInterface<ManagerCase>
 {
 protected:
-    void SetUp() override { startOwnSession({ 96, GetParam().manager }, GetParam().manager); }
+    void SetUp() override { startOwnSession({ .manager = GetParam().manager }); }
+
+    bool offers(const std::string& action) const
+    {
+        return e2e::offers(display(), window(), action);
+    }
+    bool inState(const std::string& state) const
+    {
+        return e2e::inState(display(), window(), state);
+    }
+    bool onTheScreen() const { return e2e::onTheScreen(display(), window()); }
 
     // Once the manager has taken the window on, and given it a while to settle on what it
     // offers: the window may be taken on a second time.
-    ManagedWindow managed()
+    void awaitTheManagersHold()
     {
-        ManagedWindow window { session(), this->window() };
-        EXPECT_TRUE(eventually(
-            [&] { return window.onTheScreen() && offers(window, "CLOSE"); }, ManagerPatience));
+        EXPECT_TRUE(eventually([&] { return onTheScreen() && offers("CLOSE"); }, ManagerPatience));
         // Not an expectation of its own: the tests say what they find afterwards.
-        static_cast<void>(eventually(
-            [&] {
-                return window.onTheScreen() && offers(window, "CLOSE")
-                    && !offers(window, "MINIMIZE");
-            },
-            ManagerPatience));
-        return window;
+        static_cast<void>(
+            eventually([&] { return onTheScreen() && offers("CLOSE") && !offers("MINIMIZE"); },
+                ManagerPatience));
     }
 
     // Returns once the manager has dealt with every request sent before: it handles them in
     // order, and this last one shows.
-    void awaitTheManager(const ManagedWindow& window)
+    void awaitTheManager()
     {
-        window.requestStates("_NET_WM_STATE_ABOVE");
-        ASSERT_TRUE(eventually(
-            [&] { return window.lists("_NET_WM_STATE", "_NET_WM_STATE_ABOVE"); }, ManagerPatience))
+        requestStates(display(), window(), "_NET_WM_STATE_ABOVE");
+        ASSERT_TRUE(eventually([&] { return inState("ABOVE"); }, ManagerPatience))
             << "the manager does not answer";
     }
 
-    bool plotShows(const ManagedWindow& window, Rgb colour)
+    bool plotShows(Rgb colour) const
     {
-        const ScreenRect client { window.clientArea() };
-        const ScreenRect centre { client.x + PlotOrigin.x + PlotWidth / 2,
-            client.y + PlotOrigin.y + PlotHeight / 2, 1, 1 };
-        return session().capture(centre).at(0, 0) == colour;
+        const ScreenRect client { display().clientArea(window()) };
+        const harness::ClientPoint centre { geometry().inPlot(PlotWidth / 2, PlotHeight / 2) };
+        return display().capture({ client.x + centre.x, client.y + centre.y, 1, 1 }).at(0, 0)
+            == colour;
     }
 };
 
 TEST_P(ManagerTest, OffersNeitherMinimiseNorMaximise)
 {
-    const ManagedWindow window { managed() };
-    const auto actions = window.atomNames("_NET_WM_ALLOWED_ACTIONS");
-    EXPECT_FALSE(offers(window, "MINIMIZE")) << listed(actions);
-    EXPECT_FALSE(offers(window, "MAXIMIZE_HORZ")) << listed(actions);
-    EXPECT_FALSE(offers(window, "MAXIMIZE_VERT")) << listed(actions);
+    awaitTheManagersHold();
+    const std::string actions { named(display(), window(), "_NET_WM_ALLOWED_ACTIONS") };
+    EXPECT_FALSE(offers("MINIMIZE")) << actions;
+    EXPECT_FALSE(offers("MAXIMIZE_HORZ")) << actions;
+    EXPECT_FALSE(offers("MAXIMIZE_VERT")) << actions;
 }
 
 TEST_P(ManagerTest, AMinimiseRequestLeavesTheWindowOnTheScreen)
 {
-    const ManagedWindow window { managed() };
-    session().xdotool({ "windowminimize", std::to_string(this->window()) });
-    awaitTheManager(window);
-    EXPECT_TRUE(eventually([&] { return window.onTheScreen(); }, ManagerPatience))
-        << "the window is not mapped in the normal state; _NET_WM_STATE is "
-        << listed(window.atomNames("_NET_WM_STATE"));
+    awaitTheManagersHold();
+    input().run({ "windowminimize", std::to_string(window()) });
+    awaitTheManager();
+    EXPECT_TRUE(eventually([&] { return onTheScreen(); }, ManagerPatience))
+        << "the window is not mapped in the normal state; "
+        << named(display(), window(), "_NET_WM_STATE");
     pause(RequestSettle);
-    EXPECT_TRUE(window.onTheScreen()) << "it did not stay there";
-    EXPECT_TRUE(plotShows(window, DarkGrey)) << "the plot is not on the screen";
+    EXPECT_TRUE(onTheScreen()) << "it did not stay there";
+    EXPECT_TRUE(plotShows(DarkGrey)) << "the plot is not on the screen";
 }
 
 TEST_P(ManagerTest, AMaximiseRequestLeavesItsSize)
 {
-    const ManagedWindow window { managed() };
-    window.requestStates("_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ");
-    awaitTheManager(window);
+    awaitTheManagersHold();
+    requestStates(
+        display(), window(), "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ");
+    awaitTheManager();
     pause(RequestSettle);
-    EXPECT_EQ(window.clientArea().width, ClientWidth);
-    EXPECT_EQ(window.clientArea().height, ClientHeight);
-    EXPECT_FALSE(window.lists("_NET_WM_STATE", "_NET_WM_STATE_MAXIMIZED_VERT"));
-    EXPECT_FALSE(window.lists("_NET_WM_STATE", "_NET_WM_STATE_MAXIMIZED_HORZ"));
+    const ScreenRect client { display().clientArea(window()) };
+    EXPECT_EQ(client.width, geometry().clientArea().width);
+    EXPECT_EQ(client.height, geometry().clientArea().height);
+    EXPECT_FALSE(inState("MAXIMIZED_VERT"));
+    EXPECT_FALSE(inState("MAXIMIZED_HORZ"));
 }
 
 TEST_P(ManagerTest, StaysOffTheTaskbarAndClosingItEndsTheProgramWithStatusZero)
 {
-    const ManagedWindow window { managed() };
-    EXPECT_TRUE(window.lists("_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR"))
-        << listed(window.atomNames("_NET_WM_STATE"));
-    session().askWindowManagerToClose(this->window());
+    awaitTheManagersHold();
+    EXPECT_TRUE(inState("SKIP_TASKBAR")) << named(display(), window(), "_NET_WM_STATE");
+    display().askWindowManagerToClose(window());
     const auto status = exitStatus(PromptExit);
     ASSERT_TRUE(status) << "still running " << PromptExit.count() << " ms on";
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << describeStatus(*status);
+    EXPECT_TRUE(harness::endedCleanly(*status)) << harness::describeStatus(*status);
 }
 
 INSTANTIATE_TEST_SUITE_P(Managers, ManagerTest, Managers, CaseName {});
@@ -136,28 +180,35 @@ class ManagerAfterTheWindowTest : public OwnSessionTest,
                                   public ::testing::WithParamInterface<ManagerCase>
 {
 protected:
-    void SetUp() override { startOwnSession({ 96, WindowManager::None }, GetParam().manager); }
+    void SetUp() override
+    {
+        startOwnSession({ .windowManager = false, .manager = GetParam().manager });
+    }
 };
 
 TEST_P(ManagerAfterTheWindowTest, FrameWithItsTitleBarStaysOnTheScreen)
 {
-    session().startWindowManager(GetParam().manager);
-    const ManagedWindow window { session(), this->window() };
-    const auto framed
-        = [&] { return window.onTheScreen() && window.items("_NET_FRAME_EXTENTS").size() == 4; };
+    ownSession().startWindowManager();
+    const auto framed = [&] {
+        return onTheScreen(display(), window())
+            && display().properties().items(window(), "_NET_FRAME_EXTENTS").size() == 4;
+    };
     ASSERT_TRUE(eventually(framed, ManagerPatience)) << "the manager never framed the window";
     // A manager may take the window on a second time, once it has seen what it is.
     pause(RequestSettle);
     ASSERT_TRUE(eventually(framed, ManagerPatience));
 
-    const ScreenRect frame { window.frame() };
-    const ScreenRect screen { window.screen() };
-    EXPECT_GE(frame.x, 0);
-    EXPECT_GE(frame.y, 0);
-    EXPECT_LE(frame.x + frame.width, screen.width);
-    EXPECT_LE(frame.y + frame.height, screen.height);
-    EXPECT_EQ(window.clientArea().width, ClientWidth);
-    EXPECT_EQ(window.clientArea().height, ClientHeight);
+    const ScreenRect client { display().clientArea(window()) };
+    const harness::FrameExtents extents { display().frameExtents(window()) };
+    const xcb_screen_t& screen {
+        *xcb_setup_roots_iterator(xcb_get_setup(display().connection())).data
+    };
+    EXPECT_GE(client.x - extents.left, 0);
+    EXPECT_GE(client.y - extents.top, 0) << "the title bar is above the screen";
+    EXPECT_LE(client.x + client.width + extents.right, screen.width_in_pixels);
+    EXPECT_LE(client.y + client.height + extents.bottom, screen.height_in_pixels);
+    EXPECT_EQ(client.width, geometry().clientArea().width);
+    EXPECT_EQ(client.height, geometry().clientArea().height);
 }
 
 INSTANTIATE_TEST_SUITE_P(Managers, ManagerAfterTheWindowTest, Managers, CaseName {});
