@@ -87,9 +87,10 @@ TEST_F(Desktop, IsANormalWindowOffTheTaskbar)
 {
     const auto& properties = display().properties();
     EXPECT_TRUE(properties.holds(window(), "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR"));
-    const auto type = items("_NET_WM_WINDOW_TYPE");
-    ASSERT_FALSE(type.empty());
-    EXPECT_EQ(properties.atomName(type.front()), "_NET_WM_WINDOW_TYPE_NORMAL")
+    // A manager that would minimise a normal window is shown a toolbar first, with the normal
+    // kind after it.
+    EXPECT_TRUE(properties.holds(window(), "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL"));
+    EXPECT_FALSE(properties.holds(window(), "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_UTILITY"))
         << "a tool window would not end the program when closed";
 }
 

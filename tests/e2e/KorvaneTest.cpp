@@ -34,7 +34,7 @@ std::string evidenceName()
 
 void KorvaneTest::SetUp()
 {
-    m_session = Sessions::at(dpi());
+    m_session = chooseSession();
     if (!m_session)
         GTEST_SKIP() << "korvane-e2e: display tools missing: " << Sessions::unavailableReason();
     m_geometry = harness::FormGeometry { display().dpi() };
@@ -82,6 +82,8 @@ void KorvaneTest::keepEvidence() const
     std::cerr << "the plot last checked, the window now and korvane's standard error are in "
               << directory << '\n';
 }
+
+harness::XSession* KorvaneTest::chooseSession() { return Sessions::at(dpi()); }
 
 ScreenPoint KorvaneTest::onScreen(ClientPoint point) const
 {
@@ -165,6 +167,8 @@ std::optional<int> KorvaneTest::exitStatus(Milliseconds timeout)
 }
 
 bool KorvaneTest::running() { return m_program->running(); }
+
+std::string KorvaneTest::standardError() const { return harness::readFile(m_stderrPath); }
 
 long KorvaneTest::residentKilobytes() const
 {
