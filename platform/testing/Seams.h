@@ -9,6 +9,7 @@ void setTickSource(TickSource* source);
 void setPointerSource(PointerSource* source);
 void setPumpObserver(PumpObserver* observer);
 void setErrorReporter(ErrorReporter* reporter);
+void setStackGauge(StackGauge* gauge);
 void holdTimers(bool held);
 
 } // namespace platform::testing
