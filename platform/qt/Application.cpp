@@ -1,5 +1,7 @@
 #include "platform/Application.h"
 
+#include "platform/Stack.h"
+
 #include <QApplication>
 #include <array>
 #include <cstdio>
@@ -18,6 +20,23 @@ bool displayReachable()
     const bool reachable = xcb_connection_has_error(connection) == 0;
     xcb_disconnect(connection);
     return reachable;
+}
+
+// The toolkit's start-up alone reaches about 82 KB down the stack on X11 and faults with less;
+// this leaves it a third as much again, for desktops with more fonts and styles to load.
+constexpr std::size_t StackForStartUp { 112 * 1024 };
+
+// A stack limit too small to start with is named, rather than left to end the program with a
+// fault somewhere inside the toolkit.
+void requireStackForStartUp()
+{
+    const std::size_t left { stackBytesLeft() };
+    if (left >= StackForStartUp)
+        return;
+    std::fprintf(stderr,
+        "korvane: the stack limit leaves %zu KB; the program needs %zu KB (ulimit -s)\n",
+        left / 1024, StackForStartUp / 1024);
+    std::exit(1);
 }
 
 bool wantsX11()
@@ -40,6 +59,7 @@ struct Application::Impl
 
 Application::Application()
 {
+    requireStackForStartUp();
     // A Wayland session hides the pointer's global position from its clients; XWayland gives it.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb");

@@ -35,7 +35,7 @@ void KorvaneTest::SetUp()
     m_stderrPath = scratchPath("korvane-stderr");
     const auto workingDirectory = scratchPath("korvane-cwd");
     std::filesystem::create_directories(workingDirectory);
-    m_program = std::make_unique<Child>(std::vector<std::string> { KORVANE_BINARY },
+    m_program = std::make_unique<Child>(command(),
         SpawnOptions { m_session->environment(), {}, m_stderrPath, workingDirectory, -1 });
     m_window = m_session->findWindow(m_program->pid(), "Korvane");
     m_client = m_session->clientArea(m_window);

@@ -46,6 +46,8 @@ class KorvaneTest : public ::testing::Test
 protected:
     void SetUp() override;
     void TearDown() override;
+    // How the program is started: the binary itself, unless a test wraps it.
+    virtual std::vector<std::string> command() const { return { KORVANE_BINARY }; }
 
     ScreenPoint onScreen(ClientPoint point) const;
     void click(ClientPoint point);
