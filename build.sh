@@ -3,8 +3,8 @@
 #   ./build.sh run    install what building and running need, build the program, open the window
 #   ./build.sh test   install that and what the tests need, build everything, run every test
 #   ./build.sh bench  install what the tests need, build, run the benchmarks
-#   ./build.sh deb    install what packaging needs, build the program and its Debian package,
-#                     install it, try it and remove it again (needs root or sudo)
+#   ./build.sh deb    install what packaging needs, build the Debian package, install it, try
+#                     it and remove it again (needs root or sudo)
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -17,7 +17,7 @@ build_packages=(g++ cmake make pkg-config qt6-base-dev libxcb1-dev libxcb-xinput
 # The toolkit's X11 plugin, without which the window cannot open.
 run_packages=(qt6-qpa-plugins)
 # A virtual X server with a window manager, and the tools that drive it and read the screen.
-display_packages=(xvfb xauth xdotool openbox x11-utils x11-xserver-utils imagemagick)
+display_packages=(xvfb xauth xdotool openbox x11-xserver-utils)
 test_packages=(libgtest-dev libbenchmark-dev)
 deb_packages=(dpkg-dev file desktop-file-utils)
 
@@ -123,8 +123,10 @@ case "$mode" in
     run_tests
     ;;
   deb)
-    install_missing "${build_packages[@]}" "${run_packages[@]}" "${display_packages[@]}" "${deb_packages[@]}"
-    build_program
+    # The installed program is tried by the end-to-end suite, which the package's test builds.
+    install_missing "${build_packages[@]}" "${run_packages[@]}" "${display_packages[@]}" \
+      "${test_packages[@]}" "${deb_packages[@]}"
+    configure "$build" -DKORVANE_TESTS=ON
     if [ "$(id -u)" -eq 0 ]; then "$here/packaging/test-deb.sh" "$build"; else sudo "$here/packaging/test-deb.sh" "$build"; fi
     ;;
   bench)

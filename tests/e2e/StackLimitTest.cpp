@@ -3,6 +3,9 @@
 // is named.
 #include "KorvaneTest.h"
 #include "PlotChecks.h"
+#include "ProgramUnderTest.h"
+#include "Sessions.h"
+#include "tests/support/Scratch.h"
 
 #include <chrono>
 #include <optional>
@@ -15,7 +18,7 @@ namespace e2e {
 namespace {
 
 // The newest segment ends in this column.
-constexpr int NewestColumn { 524 };
+constexpr int NewestColumn { PlotWidth - 5 };
 // Columns that a sweep's traces cover in the first second and a half after it began, with
 // room for a capture taken while a step scrolls.
 constexpr int NewSweepColumn { NewestColumn - 130 };
@@ -25,18 +28,12 @@ constexpr Milliseconds Patience { 5000 };
 // A pointer away from the window, so that both traces swing wide.
 constexpr ScreenPoint Aside { 1200, 1000 };
 
-std::vector<std::string> underStackLimit(int kilobytes)
-{
-    return { "/bin/sh", "-c", "ulimit -s " + std::to_string(kilobytes) + " && exec \"$0\"",
-        KORVANE_BINARY };
-}
-
 std::vector<std::string> startStorm(ScreenPoint start, int clicks)
 {
     std::vector<std::string> args;
     for (int i = 0; i < clicks; ++i) {
         // A millisecond's press: openbox loses some of xdotool's own clicks of microseconds.
-        const auto click = clickArgs(start, "0.001");
+        const auto click = harness::Xdotool::clickArgs(start, "0.001");
         args.insert(args.end(), click.begin(), click.end());
     }
     return args;
@@ -55,7 +52,7 @@ std::vector<std::string> startStorm(ScreenPoint start, int clicks)
 class StackLimitTest : public KorvaneTest, public ::testing::WithParamInterface<int>
 {
 protected:
-    std::vector<std::string> command() const override { return underStackLimit(GetParam()); }
+    std::optional<int> stackKilobytes() const override { return GetParam(); }
 
     // The plot once it shows a sweep that began a moment ago, if it comes to within the time.
     std::optional<Picture> awaitFreshSweep()
@@ -73,27 +70,26 @@ protected:
 
 TEST_P(StackLimitTest, AStormOfStartsLeavesItRespondingAndAStartPastTheBoundStillStarts)
 {
-    click(StartButton);
+    click(Control::Start);
     pause(Milliseconds { 200 });
     // Far more Starts than any bound lets nest.
-    session().xdotool(startStorm(onScreen(StartButton), 300));
-    ASSERT_TRUE(running()) << "the program "
-                           << describeStatus(exitStatus(Milliseconds { 0 }).value_or(0))
-                           << " in the storm";
-    EXPECT_TRUE(readoutShows(XReadout, Aside, Aside.x));
-    EXPECT_TRUE(readoutShows(YReadout, Aside, Aside.y));
+    input().run(startStorm(onScreen(Control::Start), 300));
+    ASSERT_TRUE(running()) << "the program ended in the storm: "
+                           << harness::describeStatus(exitStatus(Milliseconds { 0 }).value_or(0));
+    EXPECT_TRUE(readoutShows(Control::XReadout, Aside, Aside.x));
+    EXPECT_TRUE(readoutShows(Control::YReadout, Aside, Aside.y));
 
     // The sweep at the bound has drawn for a while; one more Start clears it and sweeps anew.
     pause(Milliseconds { 2500 });
     const Picture before { capture() };
     ASSERT_FALSE(freshlyBegun(before)) << "no sweep ran on after the storm";
-    clickThenMoveTo(StartButton, Aside);
+    clickThenMoveTo(Control::Start, Aside);
     const auto fresh = awaitFreshSweep();
     ASSERT_TRUE(fresh) << "the Start past the bound cleared nothing";
     pause(Milliseconds { 2500 });
     EXPECT_FALSE(freshlyBegun(capture())) << "the new sweep does not move";
 
-    click(EndButton);
+    click(Control::End);
     pause(Milliseconds { 1000 });
     const Picture ended { capture() };
     pause(Milliseconds { 1000 });
@@ -106,18 +102,19 @@ INSTANTIATE_TEST_SUITE_P(Kilobytes, StackLimitTest, ::testing::Values(192, 256, 
 
 TEST(StackLimitAtStartUp, TooSmallALimitIsNamedInOneLineAndEndsWithStatusOne)
 {
-    Session* session = Session::get();
+    const harness::XSession* session { Sessions::at(SessionDpi) };
     if (!session)
-        GTEST_SKIP() << "korvane-e2e: display tools missing: " << Session::unavailableReason();
-    const auto directory = scratchPath("small-stack");
+        GTEST_SKIP() << "korvane-e2e: display tools missing: " << Sessions::unavailableReason();
+    const auto directory = harness::scratchPath("small-stack");
     std::filesystem::create_directories(directory);
     const auto stderrPath = directory / "stderr";
-    Child program { underStackLimit(64),
-        { session->environment(), {}, stderrPath, directory, -1 } };
-    const auto status = program.waitFor(Milliseconds { 15000 });
+    const auto program
+        = programUnderTest().start({ {}, session->environment(), stderrPath, directory, 64 });
+    const auto status = program->waitFor(Milliseconds { 15000 });
     ASSERT_TRUE(status) << "still running";
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << describeStatus(*status);
-    const std::string said { readFile(stderrPath) };
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1)
+        << harness::describeStatus(*status);
+    const std::string said { harness::readFile(stderrPath) };
     EXPECT_NE(said.find("korvane: the stack limit leaves"), std::string::npos) << said;
     EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
 }
