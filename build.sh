@@ -74,7 +74,7 @@ run_suite() {
   # Its failures are read from the report below.
   (cd "$dir" && ctest --output-on-failure -j "$jobs" --output-junit "$report" "$@") || true
   if [ ! -s "$report" ]; then
-    suites+=("$name without a report")
+    suites+=("$name: no report")
     unreported=$((unreported + 1))
     return
   fi
@@ -93,10 +93,14 @@ summarise() {
   local outcome="all $total tests passed"
   [ "$skipped" -eq 0 ] || outcome="all $((total - skipped)) tests that ran passed, $skipped skipped,"
   [ "$failed" -eq 0 ] || outcome="$failed of $total tests failed"
-  [ "$unreported" -eq 0 ] || outcome="$outcome, and $unreported suites gave no report,"
   local listed
-  listed="$(printf '%s, ' "${suites[@]}")"
-  echo "korvane: $outcome in ${#suites[@]} suites (${listed%, })"
+  listed="$(printf '%s; ' "${suites[@]}")"
+  listed="${listed%; }"
+  if [ "$unreported" -eq 0 ]; then
+    echo "korvane: $outcome in ${#suites[@]} suites ($listed)"
+  else
+    echo "korvane: $unreported of ${#suites[@]} suites gave no report; in the others $outcome ($listed)"
+  fi
   [ "$failed" -eq 0 ] && [ "$unreported" -eq 0 ]
 }
 
