@@ -61,6 +61,10 @@ struct Seams
     // While held, timers do not tick by themselves and a test posts each tick: a replaced tick
     // source has no real time for them to follow.
     bool timersHeld { false };
+    // Windows drawn in memory and shown on no display, for tests that read their pictures back
+    // where there is no desktop. Read once, when the Application is made; a backend whose
+    // windows always have a desktop to draw on may ignore it.
+    bool offscreen { false };
 };
 
 // The seams in force. Each program links exactly one definition: the shipped program the one in

@@ -109,7 +109,7 @@ TEST(StackLimitAtStartUp, TooSmallALimitIsNamedInOneLineAndEndsWithStatusOne)
     std::filesystem::create_directories(directory);
     const auto stderrPath = directory / "stderr";
     const auto program
-        = programUnderTest().start({ {}, session->environment(), stderrPath, directory, 64 });
+        = programUnderTest().start({ {}, session->environment(), stderrPath, directory, {}, 64 });
     const auto status = program->waitFor(Milliseconds { 15000 });
     ASSERT_TRUE(status) << "still running";
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1)

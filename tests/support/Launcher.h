@@ -20,8 +20,10 @@ struct Launch
     // Empty paths: its output is dropped, and it runs in the caller's working directory.
     std::filesystem::path stderrPath;
     std::filesystem::path workingDirectory;
+    // Standard streams (0, 1, 2) that it starts without, as after `2>&-` in a shell.
+    std::vector<int> closedStreams {};
     // The stack limit that the program starts under, as `ulimit -s` sets it; empty for the
-    // caller's own. A launcher that cannot set one says so by throwing.
+    // caller's own.
     std::optional<int> stackKilobytes {};
 };
 

@@ -25,7 +25,8 @@ std::unique_ptr<Child> NativeLauncher::start(const Launch& launch) const
                 "ulimit -s " + std::to_string(*launch.stackKilobytes) + " && exec \"$0\" \"$@\"" });
     argv.insert(argv.end(), launch.arguments.begin(), launch.arguments.end());
     return std::make_unique<Child>(argv,
-        SpawnOptions { launch.environment, {}, launch.stderrPath, launch.workingDirectory, -1 });
+        SpawnOptions { launch.environment, {}, launch.stderrPath, launch.workingDirectory, -1,
+            false, launch.closedStreams });
 }
 
 std::optional<xcb_window_t> NativeLauncher::findWindow(

@@ -126,7 +126,7 @@ void XSession::startServer()
 {
     DisplayPipe pipe;
     const std::string screen { std::to_string(m_settings.screenWidth) + "x"
-        + std::to_string(m_settings.screenHeight) + "x24" };
+        + std::to_string(m_settings.screenHeight) + "x" + std::to_string(m_settings.depth) };
     const auto log = scratchPath("xvfb.log");
     m_server = std::make_unique<Child>(
         tiedToStarter({ "Xvfb", "-displayfd", "3", "-screen", "0", screen, "-dpi",

@@ -16,6 +16,8 @@ struct SessionSettings
     // Told to the server and, through the Xft.dpi resource, to every toolkit that connects.
     int dpi { 96 };
     bool windowManager { true };
+    // Bits a pixel: 8 gives a colour-mapped (PseudoColor) screen.
+    int depth { 24 };
 };
 
 // A virtual X server of its own, optionally with a window manager on it, for as long as the
