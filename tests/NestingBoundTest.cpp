@@ -2,7 +2,6 @@
 #include "platform/EventPump.h"
 #include "platform/testing/Seams.h"
 #include "platform/testing/UserActions.h"
-#include "sweep/ScopeDisplay.h"
 #include "tests/ScopeHarness.h"
 
 #include <algorithm>
