@@ -18,6 +18,11 @@ build_packages=(g++ cmake make pkg-config qt6-base-dev libxcb1-dev libxcb-xinput
 run_packages=(qt6-qpa-plugins)
 # A virtual X server with a window manager, and the tools that drive it and read the screen.
 display_packages=(xvfb xauth xdotool openbox x11-xserver-utils)
+# Two more window managers, to check that each offers neither minimise nor maximise.
+window_manager_packages=(icewm xfwm4 dbus-daemon)
+program_packages=("${build_packages[@]}" "${run_packages[@]}")
+tests_packages=("${program_packages[@]}" "${display_packages[@]}" "${window_manager_packages[@]}"
+  "${test_packages[@]}")
 test_packages=(libgtest-dev libbenchmark-dev)
 deb_packages=(dpkg-dev file desktop-file-utils)
 
@@ -118,23 +123,22 @@ run_tests() {
 
 case "$mode" in
   run)
-    install_missing "${build_packages[@]}" "${run_packages[@]}"
+    install_missing "${program_packages[@]}"
     build_program
     exec "$build/korvane"
     ;;
   test)
-    install_missing "${build_packages[@]}" "${run_packages[@]}" "${display_packages[@]}" "${test_packages[@]}"
+    install_missing "${tests_packages[@]}"
     run_tests
     ;;
   deb)
     # The installed program is tried by the end-to-end suite, which the package's test builds.
-    install_missing "${build_packages[@]}" "${run_packages[@]}" "${display_packages[@]}" \
-      "${test_packages[@]}" "${deb_packages[@]}"
+    install_missing "${tests_packages[@]}" "${deb_packages[@]}"
     configure "$build" -DKORVANE_TESTS=ON
     if [ "$(id -u)" -eq 0 ]; then "$here/packaging/test-deb.sh" "$build"; else sudo "$here/packaging/test-deb.sh" "$build"; fi
     ;;
   bench)
-    install_missing "${build_packages[@]}" "${run_packages[@]}" "${display_packages[@]}" "${test_packages[@]}"
+    install_missing "${tests_packages[@]}"
     build_everything
     "$build/bench/korvane_step_bench"
     "$here/bench/run-bench.sh" "$build"
