@@ -24,6 +24,7 @@ Application::Application()
 {
     // First, before anything opens a descriptor.
     qt::fillClosedStandardStreams();
+    qt::checkStack();
     const bool offscreen { seams().offscreen };
     qt::chooseWindowSystem(offscreen);
     if (!offscreen)

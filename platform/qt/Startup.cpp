@@ -1,5 +1,7 @@
 #include "platform/qt/Startup.h"
 
+#include "platform/Stack.h"
+
 #include <QByteArray>
 #include <QList>
 #include <array>
@@ -19,6 +21,10 @@ namespace {
 // The toolkit draws through images of 15 bits or more a pixel; on a colour-mapped screen it
 // paints nothing and warns at every paint.
 constexpr std::uint8_t ShallowestDepth { 15 };
+
+// The toolkit's start-up alone reaches about 82 KB down the stack on X11 and faults with less;
+// this leaves it a third as much again, for desktops with more fonts and styles to load.
+constexpr std::size_t StackForStartUp { 112 * 1024 };
 
 [[noreturn]] void refuse(const std::string& problem)
 {
@@ -93,6 +99,15 @@ void fillClosedStandardStreams()
         if (open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY) != fd)
             refuse(std::string { "cannot open /dev/null: " } + std::strerror(errno));
     }
+}
+
+void checkStack()
+{
+    // A fault somewhere inside the toolkit would say nothing of the cause.
+    const std::size_t left { stackBytesLeft() };
+    if (left < StackForStartUp)
+        refuse("the stack limit leaves " + std::to_string(left / 1024) + " KB; korvane needs "
+            + std::to_string(StackForStartUp / 1024) + " KB (ulimit -s)");
 }
 
 void chooseWindowSystem(bool offscreen)

@@ -9,6 +9,9 @@ namespace platform::qt {
 // Opens the null device on each of descriptors 0-2 that is closed.
 void fillClosedStandardStreams();
 
+// Whether the stack limit leaves the toolkit's start-up enough room.
+void checkStack();
+
 // Tells the toolkit which of its platforms to start: the X11 one, or offscreen for tests.
 void chooseWindowSystem(bool offscreen);
 

@@ -42,6 +42,8 @@ protected:
     virtual harness::XSession* chooseSession();
     // What follows the program's name on its command line.
     virtual std::vector<std::string> arguments() const { return {}; }
+    // The stack limit it is started under, in KB; empty for the suite's own.
+    virtual std::optional<int> stackKilobytes() const { return std::nullopt; }
 
     const harness::FormGeometry& geometry() const { return m_geometry; }
     ScreenPoint onScreen(ClientPoint point) const;

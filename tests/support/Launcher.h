@@ -22,6 +22,9 @@ struct Launch
     std::filesystem::path workingDirectory;
     // Standard streams (0, 1, 2) that it starts without, as after `2>&-` in a shell.
     std::vector<int> closedStreams {};
+    // The stack limit that the program starts under, as `ulimit -s` sets it; empty for the
+    // caller's own.
+    std::optional<int> stackKilobytes {};
 };
 
 // How one build of the program is started and how its window is told apart from every other on
