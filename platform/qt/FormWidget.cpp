@@ -1,33 +1,22 @@
 #include "platform/qt/FormWidget.h"
 
-#include "x11/WindowProperties.h"
-
 #include <QCloseEvent>
-#include <QGuiApplication>
-#include <xcb/xcb.h>
+#include <cstdio>
+#include <cstdlib>
 
 namespace platform::qt {
 
 namespace {
 
-// No window flag of the toolkit keeps a normal window off the taskbar, and a tool window would
-// no longer end the program when closed. The state is asked for before every mapping, since the
-// window manager drops it whenever the window is withdrawn; the toolkit keeps the states it
-// finds there when it maps the window.
-void skipTaskbar(QWidget& window)
+// The window is gone without having been closed, so nothing is left to show or to close, and
+// nothing of the program may run on. This is not the user's ending: the program says what
+// happened and fails, as it does when the display goes away.
+[[noreturn]] void windowDestroyed()
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return;
-    auto* native = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = native ? native->connection() : nullptr;
-    if (!connection)
-        return;
-    const auto id = static_cast<xcb_window_t>(window.winId());
-    const x11::WindowProperties properties { connection };
-    if (properties.atom("_NET_WM_STATE_SKIP_TASKBAR") == XCB_ATOM_NONE
-        || properties.holds(id, "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR"))
-        return;
-    properties.appendAtom(id, "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR");
+    std::fputs("korvane: the window was destroyed by another program\n", stderr);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(1);
 }
 
 } // namespace
@@ -36,13 +25,15 @@ FormWidget::FormWidget(QSize clientSize, std::function<bool()> mayClose)
     : QWidget { nullptr,
         Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint }
     , m_mayClose { std::move(mayClose) }
+    , m_x11 { X11TopLevel::attach(*this, [] { windowDestroyed(); }) }
 {
     setFixedSize(clientSize);
 }
 
 void FormWidget::showEvent(QShowEvent* event)
 {
-    skipTaskbar(*this);
+    if (m_x11)
+        m_x11->keepOffTaskbar();
     QWidget::showEvent(event);
 }
 

@@ -26,7 +26,7 @@ Application::Application()
     const HWND probe = CreateWindowExW(0, win32::OwnerClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr,
         nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!probe) {
-        std::fprintf(stderr, "korvane: cannot open a window (error %lu)\n", GetLastError());
+        std::fprintf(stderr, "korvane: cannot open a window: there is no desktop to show it on\n");
         std::exit(1);
     }
     DestroyWindow(probe);

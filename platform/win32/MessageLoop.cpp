@@ -1,6 +1,7 @@
 #include "platform/win32/MessageLoop.h"
 
 #include "platform/Seams.h"
+#include "platform/win32/PictureBoxImpl.h"
 #include "platform/win32/TimerImpl.h"
 #include "platform/win32/WindowImpl.h"
 
@@ -11,22 +12,28 @@ namespace platform::win32 {
 
 namespace {
 
-BOOL CALLBACK collectTimers(HWND window, LPARAM list)
+BOOL CALLBACK collectForm(HWND window, LPARAM list)
 {
-    if (const Window::Impl* form = Window::Impl::of(window)) {
-        auto& timers = *reinterpret_cast<std::vector<Timer::Impl*>*>(list);
-        timers.insert(timers.end(), form->timers.begin(), form->timers.end());
-    }
+    if (Window::Impl* form = Window::Impl::of(window))
+        reinterpret_cast<std::vector<Window::Impl*>*>(list)->push_back(form);
     return TRUE;
 }
 
-// The timers of every form on this thread: the system's list of the thread's windows is the
-// register, so that the backend keeps none of its own.
+// The forms on this thread: the system's list of the thread's windows is the register, so that
+// the backend keeps none of its own.
+std::vector<Window::Impl*> liveForms()
+{
+    std::vector<Window::Impl*> forms;
+    // False only when the thread has no window, and then there is no form either.
+    EnumThreadWindows(GetCurrentThreadId(), collectForm, reinterpret_cast<LPARAM>(&forms));
+    return forms;
+}
+
 std::vector<Timer::Impl*> liveTimers()
 {
     std::vector<Timer::Impl*> timers;
-    // False only when the thread has no window, and then there is no timer either.
-    EnumThreadWindows(GetCurrentThreadId(), collectTimers, reinterpret_cast<LPARAM>(&timers));
+    for (const Window::Impl* form : liveForms())
+        timers.insert(timers.end(), form->timers.begin(), form->timers.end());
     return timers;
 }
 
@@ -34,6 +41,17 @@ bool isLive(const Timer::Impl* timer)
 {
     const auto timers = liveTimers();
     return std::find(timers.begin(), timers.end(), timer) != timers.end();
+}
+
+// Asks for the paints of what was drawn since the last pass; false when nothing was.
+bool showPictureChanges()
+{
+    bool changed { false };
+    for (const Window::Impl* form : liveForms()) {
+        for (PictureBox::Impl* picture : form->pictures)
+            changed = picture->showChanges() || changed;
+    }
+    return changed;
 }
 
 void dispatch(MSG& message)
@@ -68,12 +86,15 @@ void tickDueTimers()
 
 std::optional<int> runPendingMessages()
 {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (message.message == WM_QUIT)
-            return static_cast<int>(message.wParam);
-        dispatch(message);
-    }
+    // What the handlers draw is painted in the same pass, until there is nothing left to show.
+    do {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT)
+                return static_cast<int>(message.wParam);
+            dispatch(message);
+        }
+    } while (showPictureChanges());
     return std::nullopt;
 }
 

@@ -61,11 +61,23 @@ HWND PictureBox::Impl::live() const
     return handle;
 }
 
-void PictureBox::Impl::changed(const RECT& part) const
+void PictureBox::Impl::changed(const RECT& part)
 {
-    RECT shown { part.left + edge, part.top + edge, part.right + edge, part.bottom + edge };
+    const RECT inner { edge, edge, edge + width, edge + height };
+    RECT moved { part.left + edge, part.top + edge, part.right + edge, part.bottom + edge };
+    RECT visible {};
+    if (IntersectRect(&visible, &moved, &inner))
+        UnionRect(&unshown, &unshown, &visible);
+}
+
+bool PictureBox::Impl::showChanges()
+{
+    if (IsRectEmpty(&unshown))
+        return false;
     // Fails only for a window that is gone, which then shows nothing anyway.
-    InvalidateRect(handle, &shown, FALSE);
+    InvalidateRect(handle, &unshown, FALSE);
+    SetRectEmpty(&unshown);
+    return true;
 }
 
 void PictureBox::Impl::paint(HDC target, const RECT& area) const
@@ -85,6 +97,7 @@ void PictureBox::Impl::paintEdge(HDC target) const
     // The system's sunken edge is two rings of one pixel; at a higher resolution each ring is
     // drawn as thick as its share of the scaled edge.
     RECT ring {};
+    // Fails only for a window that is gone, which paints nothing.
     GetClientRect(handle, &ring);
     const int outer = edge / 2;
     for (int i = 0; i < edge; ++i) {
@@ -127,6 +140,7 @@ LRESULT PictureBox::Impl::handleMessage(UINT message, WPARAM wParam, LPARAM lPar
     }
     case WM_PRINTCLIENT: {
         RECT all {};
+        // Fails only for a window that is gone, which is not asked to print.
         GetClientRect(handle, &all);
         paint(reinterpret_cast<HDC>(wParam), all);
         return 0;
@@ -161,6 +175,8 @@ PictureBox::PictureBox(Window& window, const ControlPlace& place, Colour backgro
     m_impl->replacedBitmap = SelectObject(m_impl->memory, m_impl->bitmap);
 
     m_impl->handle = form.createControl(win32::PictureClass, L"", WS_TABSTOP, 0, place);
+    m_impl->form = &form;
+    form.pictures.push_back(m_impl.get());
     SetWindowLongPtrW(m_impl->handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(m_impl.get()));
     m_impl->deviceContext = std::make_unique<DeviceContext>(*m_impl);
     clear();
@@ -168,13 +184,14 @@ PictureBox::PictureBox(Window& window, const ControlPlace& place, Colour backgro
 
 PictureBox::~PictureBox()
 {
+    std::erase(m_impl->form->pictures, m_impl.get());
     if (IsWindow(m_impl->handle)) {
         SetWindowLongPtrW(m_impl->handle, GWLP_USERDATA, 0);
-        if (Window::Impl* form = Window::Impl::of(GetParent(m_impl->handle)))
-            form->forget(m_impl->handle);
+        m_impl->form->forget(m_impl->handle);
         // Fails only for a window that is already gone.
         DestroyWindow(m_impl->handle);
     }
+    // Each fails only for what was never made, and then there is nothing to free.
     SelectObject(m_impl->memory, m_impl->replacedBitmap);
     DeleteObject(m_impl->bitmap);
     DeleteDC(m_impl->memory);
@@ -220,6 +237,7 @@ void PictureBox::drawLine(float x1, float y1, float x2, float y2, Colour colour)
     // picture it is clipped.
     if (drawn && width == 1)
         SetPixelV(m_impl->memory, to.x, to.y, toColorRef(colour));
+    // Putting back the pen that was there and freeing this one cannot fail for a live pen.
     SelectObject(m_impl->memory, replaced);
     DeleteObject(pen);
     if (!drawn)

@@ -2,6 +2,7 @@
 
 #include "platform/Colour.h"
 #include "platform/PictureBox.h"
+#include "platform/Window.h"
 #include "platform/win32/DeviceContext.h"
 #include "platform/win32/Win32.h"
 
@@ -20,8 +21,10 @@ struct PictureBox::Impl
 
     // The window, or the toolkit's error when it is gone.
     HWND live() const;
-    // Makes a part of the picture show at the next paint.
-    void changed(const RECT& part) const;
+    // Notes a part of the picture that the screen does not show yet.
+    void changed(const RECT& part);
+    // Asks for the paint of what changed since the last call; false when nothing had.
+    bool showChanges();
     void paint(HDC target, const RECT& area) const;
     void paintEdge(HDC target) const;
 
@@ -29,6 +32,7 @@ struct PictureBox::Impl
     void setPixel(std::int32_t x, std::int32_t y, Colour colour);
 
     HWND handle { nullptr };
+    Window::Impl* form { nullptr };
     // The sunken edge's width: 2 pixels at 96 dpi, scaled with the screen like everything else.
     int edge { 2 };
     int width { 0 };
@@ -39,6 +43,9 @@ struct PictureBox::Impl
     std::uint32_t* bits { nullptr };
     HBRUSH background { nullptr };
     std::int16_t lineWidth { 1 };
+    // In the window's coordinates. Asking the system for each drawing's paint costs more than
+    // the drawing under Wine, so the event pump asks once a pass for all that changed.
+    RECT unshown {};
     std::unique_ptr<DeviceContext> deviceContext;
 };
 

@@ -81,7 +81,8 @@ HWND Window::Impl::createControl(const wchar_t* className, const std::wstring& t
     const auto later = std::upper_bound(tabOrder.begin(), tabOrder.end(), place.tabIndex,
         [](std::int32_t index, const auto& entry) { return index < entry.first; });
     const auto placed = tabOrder.emplace(later, place.tabIndex, control);
-    // Only the stacking order of the controls changes; none overlaps another.
+    // Only the stacking order of the controls changes; none overlaps another. A control left out
+    // of place would show in the keyboard tests.
     const HWND above = placed == tabOrder.begin() ? HWND_TOP : std::prev(placed)->second;
     SetWindowPos(control, above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     return control;
@@ -108,7 +109,8 @@ void Window::Impl::focusFirst() const
     const HWND target = lastFocus && IsChild(handle, lastFocus)
         ? lastFocus
         : (tabOrder.empty() ? nullptr : tabOrder.front().second);
-    // Null when the window has no control that takes the focus: the window keeps it.
+    // Null when the window has no control that takes the focus: the window keeps it. The answer
+    // is the control that had the focus before.
     if (target)
         SetFocus(target);
 }
@@ -160,14 +162,19 @@ Window::Window(
     m_impl->handle = CreateWindowExW(FormExtendedStyle, win32::FormClass,
         win32::toWide(title).c_str(), FormStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
         CW_USEDEFAULT, m_impl->owner, nullptr, instance, m_impl.get());
-    if (!m_impl->owner || !m_impl->handle)
+    if (!m_impl->owner || !m_impl->handle) {
+        // Whichever of the two was made goes with the failure; destroying null does nothing.
+        DestroyWindow(m_impl->owner);
         raiseToolkitError("the window could not be created");
+    }
 
     // The frame's size follows from the client area's at the resolution of the screen that the
     // system chose for the window.
     m_impl->dpi = GetDpiForWindow(m_impl->handle);
     RECT frame { 0, 0, win32::twipsToPixels(clientWidthTwips, m_impl->dpi),
         win32::twipsToPixels(clientHeightTwips, m_impl->dpi) };
+    // Both fail only for a window that is gone, and this one was just made; the frame then keeps
+    // the client area's size, which the layout's tests would show.
     AdjustWindowRectExForDpi(&frame, FormStyle, FALSE, FormExtendedStyle, m_impl->dpi);
     SetWindowPos(m_impl->handle, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -179,6 +186,7 @@ Window::Window(
 Window::~Window()
 {
     // The handlers must not run while the window goes: nothing of it is left to run them on.
+    // Each call here fails only for what is already gone, or null, and nothing is left to do.
     SetWindowLongPtrW(m_impl->handle, GWLP_USERDATA, 0);
     DestroyWindow(m_impl->handle);
     DestroyWindow(m_impl->owner);
@@ -199,11 +207,16 @@ void Window::setIcon(const std::string& name)
     // The program's icon resource, at the sizes the title bar and the task switcher take. A
     // program without it keeps the system's default icon.
     const std::wstring resource = win32::toWide(name);
+    // The icons it replaces, if any; the window lets go of them with the messages below.
+    const HICON replacedBig = m_impl->bigIcon;
+    const HICON replacedSmall = m_impl->smallIcon;
     m_impl->bigIcon = loadIcon(resource, SM_CXICON, m_impl->dpi);
     m_impl->smallIcon = loadIcon(resource, SM_CXSMICON, m_impl->dpi);
     SendMessageW(m_impl->handle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_impl->bigIcon));
     SendMessageW(
         m_impl->handle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_impl->smallIcon));
+    DestroyIcon(replacedBig);
+    DestroyIcon(replacedSmall);
 }
 
 void Window::show()
@@ -214,6 +227,7 @@ void Window::show()
             callHandler(m_impl->loadHandler);
     }
     // Showing activates the window, and its activation puts the focus on the first control.
+    // The answer is whether it was visible before, not an error.
     ShowWindow(m_impl->handle, SW_SHOWNORMAL);
     focusFirstControl();
 }

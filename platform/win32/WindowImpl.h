@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Layout.h"
+#include "platform/PictureBox.h"
 #include "platform/Timer.h"
 #include "platform/Window.h"
 #include "platform/win32/Win32.h"
@@ -50,6 +51,7 @@ struct Window::Impl
     int nextControlId { 100 };
     std::map<int, std::function<void()>*> clickHandlers;
     std::vector<Timer::Impl*> timers;
+    std::vector<PictureBox::Impl*> pictures;
 };
 
 } // namespace platform

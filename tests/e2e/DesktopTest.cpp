@@ -99,14 +99,13 @@ TEST_F(Desktop, IsANormalWindowOffTheTaskbar)
 {
     const auto& properties = display().properties();
     EXPECT_TRUE(properties.holds(window(), "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR"));
-    const auto type = items("_NET_WM_WINDOW_TYPE");
-    ASSERT_FALSE(type.empty());
-    // The Windows build's window is owned by a hidden one, which is what keeps it off the taskbar
-    // on Windows, and Wine calls every owned window a dialog. The window manager still gives it a
-    // title bar and a close button that ends the program, as the tests of its endings show.
-    const std::string expected { underWine() ? "_NET_WM_WINDOW_TYPE_DIALOG"
-                                             : "_NET_WM_WINDOW_TYPE_NORMAL" };
-    EXPECT_EQ(properties.atomName(type.front()), expected)
+    // A manager that would minimise a normal window is shown a toolbar first, with the normal
+    // kind after it. The Windows build's window is owned by a hidden one, which is what keeps it
+    // off the taskbar on Windows, and Wine calls every owned window a dialog; the window manager
+    // still gives it a close button that ends the program, as the tests of its endings show.
+    EXPECT_TRUE(properties.holds(window(), "_NET_WM_WINDOW_TYPE",
+        underWine() ? "_NET_WM_WINDOW_TYPE_DIALOG" : "_NET_WM_WINDOW_TYPE_NORMAL"));
+    EXPECT_FALSE(properties.holds(window(), "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_UTILITY"))
         << "a tool window would not end the program when closed";
 }
 

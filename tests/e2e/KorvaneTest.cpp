@@ -43,7 +43,7 @@ std::string evidenceName()
 
 void KorvaneTest::SetUp()
 {
-    m_session = Sessions::at(dpi());
+    m_session = chooseSession();
     if (!m_session)
         GTEST_SKIP() << "korvane-e2e: display tools missing: " << Sessions::unavailableReason();
     m_geometry = harness::FormGeometry { display().dpi() };
@@ -52,8 +52,8 @@ void KorvaneTest::SetUp()
     const auto workingDirectory = harness::scratchPath("korvane-cwd");
     std::filesystem::create_directories(workingDirectory);
     const harness::Launcher& launcher { programUnderTest() };
-    m_program = launcher.start(
-        { arguments(), m_session->environment(), m_stderrPath, workingDirectory, dpi() });
+    m_program = launcher.start({ arguments(), m_session->environment(), m_stderrPath,
+        workingDirectory, {}, stackKilobytes(), dpi() });
     m_window = harness::awaitWindow(launcher, display(), *m_program, WindowTimeout);
     m_client = display().clientArea(m_window);
     awaitFirstPaint();
@@ -91,6 +91,8 @@ void KorvaneTest::keepEvidence() const
     std::cerr << "the plot last checked, the window now and korvane's standard error are in "
               << directory << '\n';
 }
+
+harness::XSession* KorvaneTest::chooseSession() { return Sessions::at(dpi()); }
 
 ScreenPoint KorvaneTest::onScreen(ClientPoint point) const
 {
@@ -200,6 +202,8 @@ std::optional<int> KorvaneTest::exitStatus(Milliseconds timeout)
 }
 
 bool KorvaneTest::running() { return m_program->running(); }
+
+std::string KorvaneTest::standardError() const { return harness::readFile(m_stderrPath); }
 
 long KorvaneTest::residentKilobytes() const
 {

@@ -38,8 +38,13 @@ protected:
 
     // The resolution of the screen the program is started on.
     virtual int dpi() const { return SessionDpi; }
+    // The display the program runs on: the run's shared one at that resolution, unless a test
+    // brings its own.
+    virtual harness::XSession* chooseSession();
     // What follows the program's name on its command line.
     virtual std::vector<std::string> arguments() const { return {}; }
+    // The stack limit it is started under, in KB; empty for the suite's own.
+    virtual std::optional<int> stackKilobytes() const { return std::nullopt; }
 
     const harness::FormGeometry& geometry() const { return m_geometry; }
     ScreenPoint onScreen(ClientPoint point) const;
@@ -68,6 +73,8 @@ protected:
     std::optional<int> exitStatus(Milliseconds timeout);
     bool running();
     long residentKilobytes() const;
+    // What the program has written to its standard error so far.
+    std::string standardError() const;
 
     const harness::XSession& session() const { return *m_session; }
     const harness::XDisplay& display() const { return m_session->display(); }

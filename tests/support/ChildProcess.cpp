@@ -44,6 +44,11 @@ public:
             "redirect");
     }
 
+    void close(int fd)
+    {
+        checkSpawnCall(posix_spawn_file_actions_addclose(&m_actions, fd), "close");
+    }
+
     void dup2(int from, int to)
     {
         checkSpawnCall(posix_spawn_file_actions_adddup2(&m_actions, from, to), "dup2");
@@ -95,6 +100,8 @@ Child::Child(const std::vector<std::string>& argv, const SpawnOptions& options)
         actions.open(STDOUT_FILENO, options.stdoutPath, O_WRONLY | O_CREAT | O_TRUNC);
         actions.open(STDERR_FILENO, options.stderrPath, O_WRONLY | O_CREAT | O_TRUNC);
     }
+    for (const int fd : options.closedStreams)
+        actions.close(fd);
     if (options.inheritedAs3 >= 0)
         actions.dup2(options.inheritedAs3, 3);
     if (!options.workingDirectory.empty())

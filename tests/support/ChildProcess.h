@@ -25,6 +25,8 @@ struct SpawnOptions
     // The caller's own standard streams instead of the paths above, for a command run on a
     // person's behalf.
     bool sharesStreams { false };
+    // Standard streams (0, 1, 2) that the child starts without, as after `2>&-` in a shell.
+    std::vector<int> closedStreams {};
 };
 
 // A process the harness started. Dropping it while it still runs kills it, so that nothing is

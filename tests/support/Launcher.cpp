@@ -13,6 +13,16 @@ constexpr Milliseconds PollInterval { 5 };
 
 } // namespace
 
+std::vector<std::string> underStackLimit(
+    std::vector<std::string> argv, const std::optional<int>& kilobytes)
+{
+    if (kilobytes)
+        argv.insert(argv.begin(),
+            { "/bin/sh", "-c",
+                "ulimit -s " + std::to_string(*kilobytes) + " && exec \"$0\" \"$@\"" });
+    return argv;
+}
+
 xcb_window_t awaitWindow(
     const Launcher& launcher, const XDisplay& display, Child& program, Milliseconds timeout)
 {

@@ -20,6 +20,11 @@ struct Launch
     // Empty paths: its output is dropped, and it runs in the caller's working directory.
     std::filesystem::path stderrPath;
     std::filesystem::path workingDirectory;
+    // Standard streams (0, 1, 2) that it starts without, as after `2>&-` in a shell.
+    std::vector<int> closedStreams {};
+    // The stack limit that the program starts under, as `ulimit -s` sets it; empty for the
+    // caller's own.
+    std::optional<int> stackKilobytes {};
     // The screen's resolution. Qt reads it from the display; Wine takes it from its prefix, so the
     // Windows build is started in a prefix made for it.
     int dpi { 96 };
@@ -55,6 +60,11 @@ public:
     virtual std::string describe() const = 0;
     virtual Build build() const = 0;
 };
+
+// The command line run under the stack limit, if one is given: a shell sets it and becomes the
+// command, which keeps the shell's process.
+std::vector<std::string> underStackLimit(
+    std::vector<std::string> argv, const std::optional<int>& kilobytes);
 
 // Waits until the program's main window is shown, and gives it. Throws when the program ends or
 // shows nothing within the timeout.

@@ -19,8 +19,9 @@ std::unique_ptr<Child> NativeLauncher::start(const Launch& launch) const
 {
     std::vector<std::string> argv { m_program.string() };
     argv.insert(argv.end(), launch.arguments.begin(), launch.arguments.end());
-    return std::make_unique<Child>(argv,
-        SpawnOptions { launch.environment, {}, launch.stderrPath, launch.workingDirectory, -1 });
+    return std::make_unique<Child>(underStackLimit(argv, launch.stackKilobytes),
+        SpawnOptions { launch.environment, {}, launch.stderrPath, launch.workingDirectory, -1,
+            false, launch.closedStreams });
 }
 
 std::optional<xcb_window_t> NativeLauncher::findWindow(

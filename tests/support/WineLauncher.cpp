@@ -83,9 +83,10 @@ std::unique_ptr<Child> WineLauncher::start(const Launch& launch) const
         prefix.startDesktop(launch.environment);
     std::vector<std::string> arguments { std::filesystem::absolute(m_program).string() };
     arguments.insert(arguments.end(), launch.arguments.begin(), launch.arguments.end());
-    return std::make_unique<Child>(WinePrefix::wine(arguments),
+    return std::make_unique<Child>(
+        underStackLimit(WinePrefix::wine(arguments), launch.stackKilobytes),
         SpawnOptions { prefix.environmentFor(launch.environment), {}, launch.stderrPath,
-            launch.workingDirectory, -1 });
+            launch.workingDirectory, -1, false, launch.closedStreams });
 }
 
 std::optional<xcb_window_t> WineLauncher::findWindow(

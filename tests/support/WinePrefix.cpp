@@ -113,10 +113,8 @@ void WinePrefix::startDesktop(const std::vector<std::string>& environment)
     m_desktopStarted = true;
     // A display that cannot be opened leaves the desktop to the program, which then says that it
     // cannot open a window; the tool's status says nothing more.
-    Child c { wine({ "rundll32.exe", "user32.dll,GetDesktopWindow" }),
-        SpawnOptions { environmentFor(environment), "/tmp/winee2e-explorer2.out",
-            "/tmp/winee2e-explorer2.log", {}, -1 } };
-    c.waitFor(DesktopTimeout);
+    static_cast<void>(runTool(wine({ "rundll32.exe", "user32.dll,GetDesktopWindow" }),
+        environmentFor(environment), DesktopTimeout));
 }
 
 } // namespace harness

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <poll.h>
 #include <stdexcept>
 #include <unistd.h>
@@ -82,14 +83,38 @@ struct DisplayPipe
     int writeEnd { -1 };
 };
 
+// What starts the manager, and what else it needs on the machine.
+std::vector<std::string> commandFor(WindowManager manager)
+{
+    switch (manager) {
+    case WindowManager::Icewm:
+        return { "icewm" };
+    case WindowManager::Xfwm4:
+        return { "xfwm4", "--compositor=off" };
+    case WindowManager::Openbox:
+        break;
+    }
+    return { "openbox", "--sm-disable" };
+}
+
+std::vector<std::string> toolsFor(WindowManager manager)
+{
+    // xfwm4 keeps its settings in a service of the session's message bus.
+    if (manager == WindowManager::Xfwm4)
+        return { "xfwm4", "dbus-daemon" };
+    return { commandFor(manager).front() };
+}
+
 } // namespace
 
 std::string XSession::missingTools(const SessionSettings& settings)
 {
     if (!foundInPath("Xvfb"))
         return "Xvfb is not installed";
-    if (settings.windowManager && !foundInPath("openbox"))
-        return "openbox is not installed";
+    if (settings.windowManager)
+        for (const auto& tool : toolsFor(settings.manager))
+            if (!foundInPath(tool))
+                return tool + " is not installed";
     return {};
 }
 
@@ -107,6 +132,8 @@ XSession::~XSession()
     m_display.reset();
     if (m_windowManager)
         m_windowManager->stop(StopGrace);
+    if (m_sessionBus)
+        m_sessionBus->stop(StopGrace);
     m_server->stop(StopGrace);
 }
 
@@ -114,7 +141,7 @@ void XSession::startServer()
 {
     DisplayPipe pipe;
     const std::string screen { std::to_string(m_settings.screenWidth) + "x"
-        + std::to_string(m_settings.screenHeight) + "x24" };
+        + std::to_string(m_settings.screenHeight) + "x" + std::to_string(m_settings.depth) };
     const auto log = scratchPath("xvfb.log");
     m_server = std::make_unique<Child>(
         tiedToStarter({ "Xvfb", "-displayfd", "3", "-screen", "0", screen, "-dpi",
@@ -136,15 +163,25 @@ void XSession::setResolution() const
 
 void XSession::startWindowManager()
 {
-    // Its own configuration directory, so that the session has the packaged defaults whatever
+    if (m_windowManager)
+        return;
+    const auto command = commandFor(m_settings.manager);
+    // Its own configuration directories, so that the session has the packaged defaults whatever
     // the machine's user has set up.
     std::vector<std::string> environment { m_environment };
-    const auto home = scratchPath("openbox");
+    const auto home = scratchPath(command.front());
     environment.push_back("XDG_CONFIG_HOME=" + (home / "config").string());
     environment.push_back("XDG_CACHE_HOME=" + (home / "cache").string());
-    const auto log = scratchPath("openbox.log");
-    m_windowManager = std::make_unique<Child>(tiedToStarter({ "openbox", "--sm-disable" }),
-        SpawnOptions { environment, {}, log, {}, -1 });
+    environment.push_back("ICEWM_PRIVCFG=" + (home / "icewm").string());
+    if (m_settings.manager == WindowManager::Xfwm4) {
+        std::erase_if(environment, [](const std::string& entry) {
+            return entry.starts_with("DBUS_SESSION_BUS_ADDRESS=");
+        });
+        environment.push_back(startSessionBus());
+    }
+    const auto log = scratchPath(command.front() + ".log");
+    m_windowManager = std::make_unique<Child>(
+        tiedToStarter(command), SpawnOptions { environment, {}, log, {}, -1 });
     // The manager is ready once it has taken the screen's window-manager check.
     const auto deadline = std::chrono::steady_clock::now() + StartTimeout;
     while (!pastDeadline(deadline)) {
@@ -154,7 +191,25 @@ void XSession::startWindowManager()
             break;
         pause(Milliseconds { 20 });
     }
-    throw std::runtime_error { "openbox did not start:\n" + readFile(log) };
+    throw std::runtime_error { command.front() + " did not start:\n" + readFile(log) };
+}
+
+// A message bus of the session's own, which ends with it, rather than the desktop's of the
+// machine's user.
+std::string XSession::startSessionBus()
+{
+    const auto socket = scratchPath("bus");
+    const std::string address { "unix:path=" + socket.string() };
+    m_sessionBus = std::make_unique<Child>(tiedToStarter({ "dbus-daemon", "--session", "--nofork",
+                                               "--nopidfile", "--address=" + address }),
+        SpawnOptions { m_environment, {}, scratchPath("bus.log"), {}, -1 });
+    const auto deadline = std::chrono::steady_clock::now() + StartTimeout;
+    while (!std::filesystem::exists(socket)) {
+        if (pastDeadline(deadline) || !m_sessionBus->running())
+            throw std::runtime_error { "the session's message bus did not start" };
+        pause(Milliseconds { 20 });
+    }
+    return "DBUS_SESSION_BUS_ADDRESS=" + address;
 }
 
 } // namespace harness

@@ -9,6 +9,15 @@
 
 namespace harness {
 
+// The window managers a session can have: openbox, which the tests use throughout, and two more
+// of Debian's, which differ from it in what they make of a window's hints.
+enum class WindowManager
+{
+    Openbox,
+    Icewm,
+    Xfwm4,
+};
+
 struct SessionSettings
 {
     int screenWidth { 1280 };
@@ -16,6 +25,9 @@ struct SessionSettings
     // Told to the server and, through the Xft.dpi resource, to every toolkit that connects.
     int dpi { 96 };
     bool windowManager { true };
+    // Bits a pixel: 8 gives a colour-mapped (PseudoColor) screen.
+    int depth { 24 };
+    WindowManager manager { WindowManager::Openbox };
 };
 
 // A virtual X server of its own, optionally with a window manager on it, for as long as the
@@ -42,13 +54,18 @@ public:
     const std::vector<std::string>& environment() const { return m_environment; }
     pid_t serverPid() const { return m_server->pid(); }
 
+    // Starts the settings' window manager on a session started without one, as a desktop does
+    // when its manager comes up after a program.
+    void startWindowManager();
+
 private:
     void startServer();
     void setResolution() const;
-    void startWindowManager();
+    std::string startSessionBus();
 
     SessionSettings m_settings;
     std::unique_ptr<Child> m_server;
+    std::unique_ptr<Child> m_sessionBus;
     std::unique_ptr<Child> m_windowManager;
     std::unique_ptr<XDisplay> m_display;
     std::vector<std::string> m_environment;

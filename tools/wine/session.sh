@@ -14,10 +14,14 @@ session="$state/session"
 
 stop() {
   [ -f "$session" ] || return 0
-  local pids
+  local pids prefix
   pids=$(sed -n 's/^pid=//p' "$session")
+  # The Wine servers first, each told to end every program of its prefix, Wine's own services
+  # included, which would outlive a server that is only killed.
+  for prefix in $(sed -n 's/^prefix=//p' "$session"); do
+    WINEPREFIX="$prefix" timeout 20 "$KORVANE_WINESERVER" --kill 2>/dev/null
+  done
   rm -f "$session"
-  # The Wine servers first: their clients end with them, and none then talks to a gone display.
   for pid in $pids; do kill "$pid" 2>/dev/null; done
   for pid in $pids; do
     for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
@@ -51,6 +55,7 @@ start() {
   {
     echo "display=:$number"
     for dpi in "$@"; do
+      echo "prefix=$state/prefix-$dpi"
       # Nothing of theirs may hold the caller's output open: the test runner waits for it.
       WINEPREFIX="$state/prefix-$dpi" "$KORVANE_WINESERVER" --foreground --persistent \
         </dev/null >/dev/null 2>&1 &
