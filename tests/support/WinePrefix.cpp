@@ -3,8 +3,12 @@
 #include "tests/support/Environment.h"
 #include "tests/support/Scratch.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <fcntl.h>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace harness {
 
@@ -33,6 +37,10 @@ void makePrefix(const std::filesystem::path& directory, int dpi)
 
 // The server takes its prefix's lock before it opens its socket, so once the socket is open no
 // program of the prefix can start a server of its own.
+// A descriptor of ours is gone after close() even when it reports EINTR, and no other failure is
+// possible for a pipe end that is open; the result is not examined.
+void closeDescriptor(int fd) { static_cast<void>(::close(fd)); }
+
 bool listening(pid_t server)
 {
     std::error_code failed;
@@ -78,6 +86,10 @@ WinePrefix::~WinePrefix()
     }
     if (!m_server->waitFor(StopGrace))
         m_server->stop(StopGrace);
+    if (m_desktopHolder)
+        m_desktopHolder->stop(StopGrace);
+    if (m_desktopHold >= 0)
+        closeDescriptor(m_desktopHold);
 }
 
 void WinePrefix::awaitServer() const
@@ -108,9 +120,27 @@ std::vector<std::string> WinePrefix::environmentFor(
 
 void WinePrefix::startDesktop(const std::vector<std::string>& environment)
 {
-    if (m_desktopStarted)
+    if (m_desktopHolder)
         return;
-    m_desktopStarted = true;
+    // Wine's desktop process ends a second after the last program of the prefix has, and the
+    // next program starts it anew with its own environment: one started on a screen that cannot
+    // be opened then leaves every later program without a desktop. A shell of Wine's, waiting on
+    // a pipe that nobody writes, keeps the desktop for the run.
+    int ends[2] {};
+    if (::pipe2(ends, O_CLOEXEC) != 0)
+        throw std::runtime_error { std::string { "pipe: " } + std::strerror(errno) };
+    // Above 3, so that making it the child's descriptor 3 drops its close-on-exec.
+    const int readEnd { ::fcntl(ends[0], F_DUPFD_CLOEXEC, 10) };
+    closeDescriptor(ends[0]);
+    m_desktopHold = ends[1];
+    if (readEnd < 0)
+        throw std::runtime_error { std::string { "fcntl: " } + std::strerror(errno) };
+    std::vector<std::string> holder { "/bin/sh", "-c", "exec \"$0\" \"$@\" <&3 3<&-" };
+    const auto shell = wine({ "cmd.exe" });
+    holder.insert(holder.end(), shell.begin(), shell.end());
+    m_desktopHolder = std::make_unique<Child>(
+        holder, SpawnOptions { environmentFor(environment), {}, {}, {}, readEnd });
+    closeDescriptor(readEnd);
     // A display that cannot be opened leaves the desktop to the program, which then says that it
     // cannot open a window; the tool's status says nothing more.
     static_cast<void>(runTool(wine({ "rundll32.exe", "user32.dll,GetDesktopWindow" }),

@@ -32,9 +32,9 @@ public:
     // `environment` with this prefix in it, for a Wine program.
     std::vector<std::string> environmentFor(const std::vector<std::string>& environment) const;
 
-    // Wine's services and its desktop process start with the first program of a prefix and
-    // outlive it. Started here, on the first display that a program is started on, they hold no
-    // test's files open and the first test starts as quickly as the next.
+    // Wine's services and its desktop process start with the first program of a prefix. Started
+    // here, on the first display that a program is started on, and kept for the run, they hold
+    // no test's files open and every program finds the desktop of that display.
     void startDesktop(const std::vector<std::string>& environment);
 
 private:
@@ -43,7 +43,9 @@ private:
     std::filesystem::path m_directory;
     std::unique_ptr<Child> m_server;
     std::filesystem::path m_serverLog;
-    bool m_desktopStarted { false };
+    std::unique_ptr<Child> m_desktopHolder;
+    // The pipe's end that the holder waits on.
+    int m_desktopHold { -1 };
 };
 
 } // namespace harness
