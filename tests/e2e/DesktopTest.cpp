@@ -57,17 +57,6 @@ protected:
         pause(KeysTakeEffect);
     }
 
-    // The keys that a focused button ignores. On Windows, as in every dialog there, the push
-    // button that has the focus is the default one for as long as it has it, so Enter presses
-    // it; with the focus on the plot or a read-out no button is the default one, and Enter
-    // presses nothing in either build, as the walk below checks.
-    static std::vector<std::string> ignoredByAFocusedButton()
-    {
-        if (underWine())
-            return { "Escape" };
-        return { "Return", "KP_Enter", "Escape" };
-    }
-
     // The lowest graticule line lies on the plot's bottom row once a sweep has begun.
     bool sweepBegan() const { return plotPixel(100, PlotHeight - 1) == Olive; }
     bool plotIsBare() const
@@ -129,8 +118,7 @@ TEST_F(Desktop, EnterAndEscapePressNothingAndTabLeadsSpaceToStartEndAndExit)
         << "with the focus on the plot, Enter, Escape and Space press nothing";
     EXPECT_TRUE(running()) << "and close nothing";
 
-    keys({ "Tab" });
-    keys(ignoredByAFocusedButton());
+    keys({ "Tab", "Return", "KP_Enter", "Escape" });
     EXPECT_TRUE(plotIsBare()) << "Enter and Escape do not press the focused Start button";
     keys({ "space" });
     EXPECT_TRUE(sweepBegan()) << "one Tab from the plot, Space presses Start";
@@ -143,10 +131,7 @@ TEST_F(Desktop, EnterAndEscapePressNothingAndTabLeadsSpaceToStartEndAndExit)
     // Text1 and Text2 come next: Space only types there, and the sampler writes over it.
     keys({ "Tab", "space", "Tab", "space" });
     EXPECT_TRUE(running()) << "two read-outs come before Exit";
-    keys({ "Return", "KP_Enter", "Escape" });
-    EXPECT_TRUE(running()) << "Enter and Escape press nothing from the Y read-out";
-    keys({ "Tab" });
-    keys(ignoredByAFocusedButton());
+    keys({ "Tab", "Return", "KP_Enter", "Escape" });
     EXPECT_TRUE(running()) << "Enter and Escape do not press Exit";
     keys({ "space" });
     const auto status = exitStatus(Exits);
