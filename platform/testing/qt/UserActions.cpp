@@ -77,7 +77,7 @@ void setPixel(PictureBox& picture, std::int32_t x, std::int32_t y, Colour colour
 {
     auto& widget = picture.impl().live();
     widget.image().setPixelColor(x, y, toQColor(colour));
-    widget.imageChanged();
+    widget.imageChanged(QRect { x, y, 1, 1 });
 }
 
 Colour shownPixel(const PictureBox& picture, std::int32_t x, std::int32_t y)

@@ -1,0 +1,306 @@
+#include "platform/qt/X11PictureSurface.h"
+
+#include <QGuiApplication>
+#include <QPaintEvent>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <xcb/xcb.h>
+
+namespace platform::qt {
+
+namespace {
+
+constexpr std::uint32_t RedMask { 0xFF0000 };
+constexpr std::uint32_t GreenMask { 0x00FF00 };
+constexpr std::uint32_t BlueMask { 0x0000FF };
+constexpr std::uint8_t PixelBits { 32 };
+
+struct FreeReply
+{
+    void operator()(void* reply) const { std::free(reply); }
+};
+template<typename T> using Reply = std::unique_ptr<T, FreeReply>;
+
+const xcb_visualtype_t* visualOf(const xcb_screen_t& screen, xcb_visualid_t id)
+{
+    for (auto depth = xcb_screen_allowed_depths_iterator(&screen); depth.rem;
+         xcb_depth_next(&depth)) {
+        for (auto visual = xcb_depth_visuals_iterator(depth.data); visual.rem;
+             xcb_visualtype_next(&visual)) {
+            if (visual.data->visual_id == id)
+                return visual.data;
+        }
+    }
+    return nullptr;
+}
+
+bool takesImagePixels(const xcb_setup_t& setup, std::uint8_t depth)
+{
+    if (setup.image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST)
+        return false;
+    for (auto format = xcb_setup_pixmap_formats_iterator(&setup); format.rem;
+         xcb_format_next(&format)) {
+        if (format.data->depth == depth)
+            return format.data->bits_per_pixel == PixelBits
+                && format.data->scanline_pad == PixelBits;
+    }
+    return false;
+}
+
+// Whether every screen of the display shows a pixel of the image as it lies in memory.
+bool screensTakeImagePixels(const xcb_setup_t& setup)
+{
+    for (auto screen = xcb_setup_roots_iterator(&setup); screen.rem; xcb_screen_next(&screen)) {
+        const xcb_visualtype_t* visual = visualOf(*screen.data, screen.data->root_visual);
+        if (!visual || visual->_class != XCB_VISUAL_CLASS_TRUE_COLOR || visual->red_mask != RedMask
+            || visual->green_mask != GreenMask || visual->blue_mask != BlueMask
+            || !takesImagePixels(setup, screen.data->root_depth))
+            return false;
+    }
+    return true;
+}
+
+std::uint8_t eventCode(const void* message)
+{
+    constexpr std::uint8_t SentByAClient { 0x80 };
+    return static_cast<const xcb_generic_event_t*>(message)->response_type & ~SentByAClient;
+}
+
+template<typename Event> const Event& as(const void* message)
+{
+    return *static_cast<const Event*>(message);
+}
+
+} // namespace
+
+X11PictureSurface* X11PictureSurface::create(QWidget& parent, QRect place, const QImage& image)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection || !screensTakeImagePixels(*xcb_get_setup(connection)))
+        return nullptr;
+    return new X11PictureSurface { parent, place, image, connection };
+}
+
+X11PictureSurface::X11PictureSurface(
+    QWidget& parent, QRect place, const QImage& image, xcb_connection_t* connection)
+    : QWidget { &parent }
+    , m_image { image }
+    , m_connection { connection }
+{
+    setGeometry(place);
+    // A window of its own, without making its parents native too; painted only by this class,
+    // every pixel of it, with nothing of the toolkit's in between.
+    setAttribute(Qt::WA_NativeWindow);
+    setAttribute(Qt::WA_DontCreateNativeAncestors);
+    setAttribute(Qt::WA_PaintOnScreen);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    // A click on it focuses the picture box around it, as before it had a window.
+    setFocusPolicy(Qt::NoFocus);
+    qApp->installNativeEventFilter(this);
+}
+
+X11PictureSurface::~X11PictureSurface()
+{
+    qApp->removeNativeEventFilter(this);
+    if (m_gc != 0)
+        xcb_free_gc(m_connection, m_gc);
+}
+
+void X11PictureSurface::changed(const QRect& area)
+{
+    const QRect shown = area & m_image.rect();
+    if (shown.isEmpty())
+        return;
+    m_unsent |= shown;
+    update(onWidget(shown));
+}
+
+void X11PictureSurface::moved(const QRect& block, QPoint offset)
+{
+    const QRect target = block & m_image.rect();
+    if (target.isEmpty())
+        return;
+    if (!drawable()) {
+        changed(target);
+        return;
+    }
+    const QPoint from = target.topLeft() - offset;
+    xcb_copy_area(m_connection, m_window, m_window, m_gc, static_cast<std::int16_t>(from.x()),
+        static_cast<std::int16_t>(from.y()), static_cast<std::int16_t>(target.x()),
+        static_cast<std::int16_t>(target.y()), static_cast<std::uint16_t>(target.width()),
+        static_cast<std::uint16_t>(target.height()));
+    xcb_flush(m_connection);
+    // What the window had not been sent yet has moved along with the rest, and still has to be.
+    const QRegion carried = m_unsent.translated(offset) & target;
+    for (const QRect& rect : carried)
+        changed(rect);
+}
+
+bool X11PictureSurface::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
+{
+    if (m_window == 0 || eventType != "xcb_generic_event_t")
+        return false;
+    switch (eventCode(message)) {
+    case XCB_NO_EXPOSURE:
+        return as<xcb_no_exposure_event_t>(message).drawable == m_window;
+    case XCB_GRAPHICS_EXPOSURE:
+        // A copy found part of its source covered. The event tells where as things stood then,
+        // and later copies may have moved those pixels on; the whole picture is sent again.
+        if (as<xcb_graphics_exposure_event_t>(message).drawable != m_window)
+            return false;
+        changed(m_image.rect());
+        return true;
+    case XCB_EXPOSE:
+        // The same holds for what a window that covered this one left; the toolkit still gets
+        // the event.
+        if (as<xcb_expose_event_t>(message).window == m_window)
+            changed(m_image.rect());
+        return false;
+    case XCB_VISIBILITY_NOTIFY:
+        // Copies from a window that nothing covers always find their source, so they need not
+        // report gaps; and a window just covered may have had copies made from what is now
+        // covered before this was known.
+        if (as<xcb_visibility_notify_event_t>(message).window != m_window)
+            return false;
+        setCopiesReportGaps(
+            as<xcb_visibility_notify_event_t>(message).state != XCB_VISIBILITY_UNOBSCURED);
+        changed(m_image.rect());
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool X11PictureSurface::event(QEvent* event)
+{
+    if (event->type() == QEvent::WinIdChange)
+        attach();
+    return QWidget::event(event);
+}
+
+void X11PictureSurface::paintEvent(QPaintEvent* event)
+{
+    if (!drawable())
+        return;
+    for (const QRect& rect : event->region()) {
+        const QRect area = onWindow(rect) & m_image.rect();
+        if (!area.isEmpty())
+            put(area);
+        m_unsent -= area;
+    }
+    xcb_flush(m_connection);
+}
+
+// When the toolkit has made the window, before it is shown.
+void X11PictureSurface::attach()
+{
+    const auto window = static_cast<std::uint32_t>(internalWinId());
+    if (window == m_window)
+        return;
+    if (m_gc != 0)
+        xcb_free_gc(m_connection, m_gc);
+    m_window = window;
+    m_gc = 0;
+    m_depth = 0;
+    m_copiesReportGaps = true;
+    if (m_window == 0)
+        return;
+    const Reply<xcb_get_geometry_reply_t> geometry { xcb_get_geometry_reply(
+        m_connection, xcb_get_geometry(m_connection, m_window), nullptr) };
+    // A window of a depth whose pixels are not the image's stays unpainted rather than shows
+    // wrong colours; the screens' own depths were checked before it was made.
+    if (geometry && takesImagePixels(*xcb_get_setup(m_connection), geometry->depth))
+        m_depth = geometry->depth;
+    m_gc = xcb_generate_id(m_connection);
+    // Until the server has said that nothing covers the window, a copy reports any part of its
+    // source that it could not find, so that it is drawn anew.
+    const std::uint32_t reportGaps[] { 1 };
+    xcb_create_gc(m_connection, m_gc, m_window, XCB_GC_GRAPHICS_EXPOSURES, reportGaps);
+    watchVisibility();
+}
+
+// The toolkit does not ask to hear whether the window is covered; this adds that to what it
+// asks for.
+void X11PictureSurface::watchVisibility()
+{
+    const Reply<xcb_get_window_attributes_reply_t> attributes { xcb_get_window_attributes_reply(
+        m_connection, xcb_get_window_attributes(m_connection, m_window), nullptr) };
+    // Without the toolkit's own choice it is left as it is, and copies go on reporting gaps.
+    if (!attributes)
+        return;
+    const std::uint32_t mask[] { attributes->your_event_mask | XCB_EVENT_MASK_VISIBILITY_CHANGE };
+    xcb_change_window_attributes(m_connection, m_window, XCB_CW_EVENT_MASK, mask);
+}
+
+void X11PictureSurface::setCopiesReportGaps(bool report)
+{
+    if (report == m_copiesReportGaps)
+        return;
+    m_copiesReportGaps = report;
+    const std::uint32_t value[] { report ? 1U : 0U };
+    xcb_change_gc(m_connection, m_gc, XCB_GC_GRAPHICS_EXPOSURES, value);
+}
+
+bool X11PictureSurface::drawable() const
+{
+    return m_depth != 0 && isVisible() && testAttribute(Qt::WA_Mapped);
+}
+
+void X11PictureSurface::put(const QRect& area)
+{
+    const auto width = static_cast<std::size_t>(area.width());
+    const std::size_t rowBytes = width * sizeof(std::uint32_t);
+    constexpr std::size_t RequestHeaderBytes { 24 };
+    const std::size_t requestBytes
+        = std::size_t { xcb_get_maximum_request_length(m_connection) } * 4 - RequestHeaderBytes;
+    const int rowsPerRequest = static_cast<int>(std::max<std::size_t>(1, requestBytes / rowBytes));
+    const bool wholeRows = area.width() == m_image.width();
+    for (int top = area.top(); top <= area.bottom(); top += rowsPerRequest) {
+        const int rows = std::min(rowsPerRequest, area.bottom() + 1 - top);
+        const auto* first
+            = reinterpret_cast<const std::uint32_t*>(m_image.constScanLine(top)) + area.left();
+        if (!wholeRows) {
+            m_rows.resize(width * static_cast<std::size_t>(rows));
+            for (int row = 0; row < rows; ++row)
+                std::memcpy(m_rows.data() + width * static_cast<std::size_t>(row),
+                    reinterpret_cast<const std::uint32_t*>(m_image.constScanLine(top + row))
+                        + area.left(),
+                    rowBytes);
+            first = m_rows.data();
+        }
+        xcb_put_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_window, m_gc,
+            static_cast<std::uint16_t>(area.width()), static_cast<std::uint16_t>(rows),
+            static_cast<std::int16_t>(area.left()), static_cast<std::int16_t>(top), 0, m_depth,
+            static_cast<std::uint32_t>(rowBytes * static_cast<std::size_t>(rows)),
+            reinterpret_cast<const std::uint8_t*>(first));
+    }
+}
+
+QRect X11PictureSurface::onWidget(const QRect& area) const
+{
+    const qreal ratio = devicePixelRatioF();
+    const int left = static_cast<int>(std::floor(area.left() / ratio));
+    const int top = static_cast<int>(std::floor(area.top() / ratio));
+    const int right = static_cast<int>(std::ceil((area.right() + 1) / ratio));
+    const int bottom = static_cast<int>(std::ceil((area.bottom() + 1) / ratio));
+    return QRect { QPoint { left, top }, QPoint { right - 1, bottom - 1 } };
+}
+
+QRect X11PictureSurface::onWindow(const QRect& area) const
+{
+    const qreal ratio = devicePixelRatioF();
+    const int left = static_cast<int>(std::floor(area.left() * ratio));
+    const int top = static_cast<int>(std::floor(area.top() * ratio));
+    const int right = static_cast<int>(std::ceil((area.right() + 1) * ratio));
+    const int bottom = static_cast<int>(std::ceil((area.bottom() + 1) * ratio));
+    return QRect { QPoint { left, top }, QPoint { right - 1, bottom - 1 } };
+}
+
+} // namespace platform::qt

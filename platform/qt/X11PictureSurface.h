@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QAbstractNativeEventFilter>
+#include <QImage>
+#include <QRegion>
+#include <QWidget>
+#include <cstdint>
+#include <vector>
+
+struct xcb_connection_t;
+
+namespace platform::qt {
+
+// A window of its own on the X server that shows a retained image pixel for pixel, drawn here
+// rather than through the toolkit's backing store: the backing store would move a scrolled
+// picture twice on the server, once in its own copy and once onto the window, where this moves
+// it once, in the window itself, and sends only what was drawn. The image stays the truth; the
+// window only follows it.
+class X11PictureSurface final : public QWidget, public QAbstractNativeEventFilter
+{
+public:
+    // Null where the program does not run on X, or where the screen does not keep its pixels as
+    // the image does (32 bits each, blue first, 8 bits to a primary).
+    static X11PictureSurface* create(QWidget& parent, QRect place, const QImage& image);
+
+    X11PictureSurface(
+        QWidget& parent, QRect place, const QImage& image, xcb_connection_t* connection);
+    ~X11PictureSurface() override;
+
+    X11PictureSurface(const X11PictureSurface&) = delete;
+    X11PictureSurface& operator=(const X11PictureSurface&) = delete;
+
+    // Shows, by the next pass of the event loop, what was drawn into an area of the image.
+    void changed(const QRect& area);
+    // Shows at once that a block of the image holds what lay `offset` pixels away from it.
+    void moved(const QRect& block, QPoint offset);
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
+protected:
+    bool event(QEvent* event) override;
+    QPaintEngine* paintEngine() const override { return nullptr; }
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void attach();
+    void watchVisibility();
+    void setCopiesReportGaps(bool report);
+    bool drawable() const;
+    void put(const QRect& area);
+    QRect onWidget(const QRect& area) const;
+    QRect onWindow(const QRect& area) const;
+
+    const QImage& m_image;
+    xcb_connection_t* m_connection { nullptr };
+    std::uint32_t m_window { 0 };
+    std::uint32_t m_gc { 0 };
+    // The window's depth once it is known to take the image's pixels, else 0.
+    std::uint8_t m_depth { 0 };
+    bool m_copiesReportGaps { true };
+    // Rows of a block narrower than the image, laid end to end as the server takes them.
+    std::vector<std::uint32_t> m_rows;
+    // What has been asked to show but not yet sent, in the window's pixels.
+    QRegion m_unsent;
+};
+
+} // namespace platform::qt
