@@ -116,31 +116,29 @@ X11PictureSurface::~X11PictureSurface()
 void X11PictureSurface::changed(const QRect& area)
 {
     const QRect shown = area & m_image.rect();
-    if (shown.isEmpty())
-        return;
-    m_unsent |= shown;
-    update(onWidget(shown));
+    // A window not on the screen gets the whole picture from the toolkit once it is.
+    if (!shown.isEmpty() && drawable())
+        put(shown);
 }
 
 void X11PictureSurface::moved(const QRect& block, QPoint offset)
 {
     const QRect target = block & m_image.rect();
-    if (target.isEmpty())
+    if (target.isEmpty() || !drawable())
         return;
-    if (!drawable()) {
-        changed(target);
-        return;
-    }
     const QPoint from = target.topLeft() - offset;
     xcb_copy_area(m_connection, m_window, m_window, m_gc, static_cast<std::int16_t>(from.x()),
         static_cast<std::int16_t>(from.y()), static_cast<std::int16_t>(target.x()),
         static_cast<std::int16_t>(target.y()), static_cast<std::uint16_t>(target.width()),
         static_cast<std::uint16_t>(target.height()));
-    xcb_flush(m_connection);
-    // What the window had not been sent yet has moved along with the rest, and still has to be.
-    const QRegion carried = m_unsent.translated(offset) & target;
-    for (const QRect& rect : carried)
-        changed(rect);
+}
+
+void X11PictureSurface::sendDrawing()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    if (const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+        xcb_flush(x11->connection());
 }
 
 bool X11PictureSurface::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
@@ -152,16 +150,17 @@ bool X11PictureSurface::nativeEventFilter(const QByteArray& eventType, void* mes
         return as<xcb_no_exposure_event_t>(message).drawable == m_window;
     case XCB_GRAPHICS_EXPOSURE:
         // A copy found part of its source covered. The event tells where as things stood then,
-        // and later copies may have moved those pixels on; the whole picture is sent again.
+        // and later copies may have moved those pixels on; the whole picture is painted again,
+        // once for all the events of a pass.
         if (as<xcb_graphics_exposure_event_t>(message).drawable != m_window)
             return false;
-        changed(m_image.rect());
+        update();
         return true;
     case XCB_EXPOSE:
         // The same holds for what a window that covered this one left; the toolkit still gets
         // the event.
         if (as<xcb_expose_event_t>(message).window == m_window)
-            changed(m_image.rect());
+            update();
         return false;
     case XCB_VISIBILITY_NOTIFY:
         // Copies from a window that nothing covers always find their source, so they need not
@@ -171,7 +170,7 @@ bool X11PictureSurface::nativeEventFilter(const QByteArray& eventType, void* mes
             return false;
         setCopiesReportGaps(
             as<xcb_visibility_notify_event_t>(message).state != XCB_VISIBILITY_UNOBSCURED);
-        changed(m_image.rect());
+        update();
         return false;
     default:
         return false;
@@ -187,15 +186,8 @@ bool X11PictureSurface::event(QEvent* event)
 
 void X11PictureSurface::paintEvent(QPaintEvent* event)
 {
-    if (!drawable())
-        return;
-    for (const QRect& rect : event->region()) {
-        const QRect area = onWindow(rect) & m_image.rect();
-        if (!area.isEmpty())
-            put(area);
-        m_unsent -= area;
-    }
-    xcb_flush(m_connection);
+    for (const QRect& rect : event->region())
+        changed(onWindow(rect));
 }
 
 // When the toolkit has made the window, before it is shown.
@@ -281,16 +273,6 @@ void X11PictureSurface::put(const QRect& area)
             static_cast<std::uint32_t>(rowBytes * static_cast<std::size_t>(rows)),
             reinterpret_cast<const std::uint8_t*>(first));
     }
-}
-
-QRect X11PictureSurface::onWidget(const QRect& area) const
-{
-    const qreal ratio = devicePixelRatioF();
-    const int left = static_cast<int>(std::floor(area.left() / ratio));
-    const int top = static_cast<int>(std::floor(area.top() / ratio));
-    const int right = static_cast<int>(std::ceil((area.right() + 1) / ratio));
-    const int bottom = static_cast<int>(std::ceil((area.bottom() + 1) / ratio));
-    return QRect { QPoint { left, top }, QPoint { right - 1, bottom - 1 } };
 }
 
 QRect X11PictureSurface::onWindow(const QRect& area) const

@@ -2,7 +2,6 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QImage>
-#include <QRegion>
 #include <QWidget>
 #include <cstdint>
 #include <vector>
@@ -30,10 +29,14 @@ public:
     X11PictureSurface(const X11PictureSurface&) = delete;
     X11PictureSurface& operator=(const X11PictureSurface&) = delete;
 
-    // Shows, by the next pass of the event loop, what was drawn into an area of the image.
+    // Sends what was drawn into an area of the image, or that a block of the image holds what
+    // lay `offset` pixels away from it; it shows once sendDrawing() has been called.
     void changed(const QRect& area);
-    // Shows at once that a block of the image holds what lay `offset` pixels away from it.
     void moved(const QRect& block, QPoint offset);
+
+    // Sends the server what every surface has drawn. The event pump calls it at the end of each
+    // pass, so that what was drawn before a pass shows by its end, in one write for all of it.
+    static void sendDrawing();
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
@@ -48,7 +51,6 @@ private:
     void setCopiesReportGaps(bool report);
     bool drawable() const;
     void put(const QRect& area);
-    QRect onWidget(const QRect& area) const;
     QRect onWindow(const QRect& area) const;
 
     const QImage& m_image;
@@ -60,8 +62,6 @@ private:
     bool m_copiesReportGaps { true };
     // Rows of a block narrower than the image, laid end to end as the server takes them.
     std::vector<std::uint32_t> m_rows;
-    // What has been asked to show but not yet sent, in the window's pixels.
-    QRegion m_unsent;
 };
 
 } // namespace platform::qt

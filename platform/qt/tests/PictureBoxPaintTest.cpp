@@ -5,12 +5,16 @@
 #include "platform/qt/PictureBoxImpl.h"
 #include "platform/qt/WindowImpl.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QPaintEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QtTest>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <xcb/xcb.h>
 
@@ -27,19 +31,33 @@ constexpr platform::Colour Red { platform::rgb(255, 0, 0) };
 constexpr platform::Colour Olive { platform::rgb(128, 128, 0) };
 constexpr int ScrollPixels { 4 };
 
-// The area of every paint that the picture box, or a window inside it, is asked for, in the
-// screen's physical pixels.
-class PaintedArea final : public QObject
+// Bytes this process has written, to the X server's socket above all, as the kernel counts them.
+double bytesWritten()
+{
+    QFile io { QStringLiteral("/proc/self/io") };
+    if (!io.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : io.readAll().split('\n')) {
+        if (line.startsWith("wchar:"))
+            return line.mid(6).trimmed().toDouble();
+    }
+    return 0;
+}
+
+// How many of the screen's physical pixels the picture box puts on it: those that the toolkit
+// paints into its copy of the window, and those sent to the X server as they are, 4 bytes each.
+class ScreenTraffic final : public QObject
 {
 public:
-    explicit PaintedArea(QWidget& picture)
+    explicit ScreenTraffic(QWidget& picture)
+        : m_bytesBefore { bytesWritten() }
     {
         picture.installEventFilter(this);
         for (QWidget* child : picture.findChildren<QWidget*>())
             child->installEventFilter(this);
     }
 
-    double pixels() const { return m_pixels; }
+    double pixels() const { return m_painted + (bytesWritten() - m_bytesBefore) / 4; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -47,13 +65,14 @@ protected:
         if (event->type() == QEvent::Paint) {
             const qreal ratio = static_cast<QWidget*>(watched)->devicePixelRatioF();
             for (const QRect& rect : static_cast<QPaintEvent*>(event)->region())
-                m_pixels += rect.width() * ratio * rect.height() * ratio;
+                m_painted += rect.width() * ratio * rect.height() * ratio;
         }
         return false;
     }
 
 private:
-    double m_pixels { 0 };
+    double m_bytesBefore { 0 };
+    double m_painted { 0 };
 };
 
 // A picture box of the program's size in a window of its own, shown and painted.
@@ -184,22 +203,24 @@ class PictureBoxPaintTest final : public QObject
     Q_OBJECT
 
 private slots:
-    void aStepPaintsOnlyTheColumnsItChanged();
+    void aStepPutsOnlyTheColumnsItChangedOnTheScreen();
     void theScreenShowsThePictureAfterEveryStep();
     void whatWasDrawnJustBeforeAScrollShowsWhereItMoved();
+    void whatIsDrawnOutsideAPumpShowsWhenTheEventLoopWaits();
     void whatACoveringWindowHidesComesRightOnTheScreen();
 };
 
-void PictureBoxPaintTest::aStepPaintsOnlyTheColumnsItChanged()
+void PictureBoxPaintTest::aStepPutsOnlyTheColumnsItChangedOnTheScreen()
 {
     Plot plot;
     plot.step(0);
-    const PaintedArea painted { plot.widget() };
+    const ScreenTraffic painted { plot.widget() };
     constexpr int Steps { 20 };
     for (int k = 1; k <= Steps; ++k)
         plot.step(k);
-    // The new columns at the right edge and the two segments' boxes: well under a tenth of the
-    // plot, where painting the whole plot after each change paints it twice a step.
+    // The new columns at the right edge and the two segments' boxes, or on X the boxes alone:
+    // well under a tenth of the plot, where painting the whole plot after each change paints it
+    // twice a step. A move is no traffic of pixels, and on X one request.
     const double perStep = painted.pixels() / Steps;
     const double plotArea = static_cast<double>(plot.width()) * plot.height();
     QVERIFY2(perStep > 0, "nothing was painted");
@@ -238,6 +259,35 @@ void PictureBoxPaintTest::whatWasDrawnJustBeforeAScrollShowsWhereItMoved()
     const QPoint differs = firstDifference(plot.shown(), plot.widget().image(), 0, plot.width());
     QVERIFY2(differs.x() < 0,
         qPrintable(QStringLiteral("pixel %1,%2").arg(differs.x()).arg(differs.y())));
+}
+
+// Drawn from a handler that the event loop runs, not the pump, and seen as any other client sees
+// the screen, which does not make the program send what it holds back.
+void PictureBoxPaintTest::whatIsDrawnOutsideAPumpShowsWhenTheEventLoopWaits()
+{
+    if (!onX())
+        QSKIP("another client sees this one's window only on an X server");
+    Plot plot;
+    QTest::qWait(1);
+    platform::qt::PictureBoxWidget& picture = plot.widget();
+    QTimer::singleShot(0, &picture, [&plot] { plot.signal().drawLine(10, 20, 100, 20, Red); });
+    QTest::qWait(20);
+    QWidget* window = picture.window();
+    const QPoint inner = picture.mapTo(window, picture.contentsRect().topLeft());
+    const qreal ratio = picture.devicePixelRatioF();
+    xcb_connection_t* other = xcb_connect(nullptr, nullptr);
+    const auto x = static_cast<std::int16_t>(std::lround(inner.x() * ratio) + 50);
+    const auto y = static_cast<std::int16_t>(std::lround(inner.y() * ratio) + 20);
+    auto* reply = xcb_get_image_reply(other,
+        xcb_get_image(other, XCB_IMAGE_FORMAT_Z_PIXMAP, static_cast<xcb_window_t>(window->winId()),
+            x, y, 1, 1, ~0U),
+        nullptr);
+    std::uint32_t seen { 0 };
+    if (reply && xcb_get_image_data_length(reply) >= 4)
+        std::memcpy(&seen, xcb_get_image_data(reply), sizeof seen);
+    std::free(reply);
+    xcb_disconnect(other);
+    QCOMPARE(seen & 0xFFFFFFU, 0xFF0000U);
 }
 
 // A copy within the window whose source lies under another window cannot take the pixels from
