@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs Korvane on Debian or Ubuntu.
-#   ./build.sh run    install what is missing, build, open the window
-#   ./build.sh test   install what is missing, build, run every test
-#   ./build.sh bench  install what is missing, build, run the benchmarks
-#   ./build.sh deb    install what is missing, build the Debian package, install it, try it
-#                     and remove it again (needs root or sudo)
+#   ./build.sh run    install what building and running need, build the program, open the window
+#   ./build.sh test   install that and what the tests need, build everything, run every test
+#   ./build.sh bench  install what the tests need, build, run the benchmarks
+#   ./build.sh deb    install what packaging needs, build the Debian package, install it, try
+#                     it and remove it again (needs root or sudo)
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -12,17 +12,23 @@ mode="${1:-run}"
 build="${KORVANE_BUILD_DIR:-$here/build}"
 jobs="$(nproc 2>/dev/null || echo 2)"
 
-packages=(
-  g++ cmake make pkg-config
-  qt6-base-dev libxcb1-dev libxcb-xinput-dev
-  libgtest-dev libbenchmark-dev
-  xvfb xauth xdotool openbox x11-utils x11-xserver-utils imagemagick
-  dpkg-dev file desktop-file-utils
-)
+# The packages, by what they are for; each mode installs the lists that it names.
+build_packages=(g++ cmake make pkg-config qt6-base-dev libxcb1-dev libxcb-xinput-dev)
+# The toolkit's X11 plugin, without which the window cannot open.
+run_packages=(qt6-qpa-plugins)
+# A virtual X server with a window manager, and the tools that drive it and read the screen.
+display_packages=(xvfb xauth xdotool openbox x11-xserver-utils)
+# Two more window managers, to check that each offers neither minimise nor maximise.
+window_manager_packages=(icewm xfwm4 dbus-daemon)
+program_packages=("${build_packages[@]}" "${run_packages[@]}")
+tests_packages=("${program_packages[@]}" "${display_packages[@]}" "${window_manager_packages[@]}"
+  "${test_packages[@]}")
+test_packages=(libgtest-dev libbenchmark-dev)
+deb_packages=(dpkg-dev file desktop-file-utils)
 
 install_missing() {
   local missing=()
-  for package in "${packages[@]}"; do
+  for package in "$@"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' \
       || missing+=("$package")
   done
@@ -34,41 +40,106 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-configure_and_build() {
+configure() {
   local dir="$1"
   shift
   cmake -S "$here" -B "$dir" -DKORVANE_WERROR=ON "$@"
-  cmake --build "$dir" -j "$jobs"
+}
+
+# The program alone: no test framework is needed to configure or build it.
+build_program() {
+  configure "$build" -DKORVANE_TESTS=OFF
+  cmake --build "$build" -j "$jobs" --target korvane
+}
+
+build_everything() {
+  configure "$build" -DKORVANE_TESTS=ON
+  cmake --build "$build" -j "$jobs"
+}
+
+# One count from the head of ctest's JUnit report, which comes before any test's output.
+reported() {
+  grep -m 1 -o "$1=\"[0-9]*\"" "$2" | tr -dc '0-9'
+}
+
+suites=()
+total=0
+failed=0
+skipped=0
+unreported=0
+
+# Runs ctest with its own output in a build directory, and adds the counts from the report it
+# writes there to the summary. A failing suite is counted rather than fatal, so that the other
+# suites still run and the summary names every one.
+run_suite() {
+  local name="$1" dir="$2"
+  shift 2
+  local report="$dir/ctest-report.xml"
+  rm -f "$report"
+  # Its failures are read from the report below.
+  (cd "$dir" && ctest --output-on-failure -j "$jobs" --output-junit "$report" "$@") || true
+  if [ ! -s "$report" ]; then
+    suites+=("$name: no report")
+    unreported=$((unreported + 1))
+    return
+  fi
+  local tests failures skips
+  tests="$(reported tests "$report")" failures="$(reported failures "$report")"
+  skips="$(reported skipped "$report")"
+  total=$((total + tests)) failed=$((failed + failures)) skipped=$((skipped + skips))
+  local part="$name $tests"
+  [ "$failures" -eq 0 ] || part="$name $failures failed of $tests"
+  [ "$skips" -eq 0 ] || part="$part, $skips skipped"
+  suites+=("$part")
+}
+
+# The last line of the run, over every suite; the status is non-zero when any test failed.
+summarise() {
+  local outcome="all $total tests passed"
+  [ "$skipped" -eq 0 ] || outcome="all $((total - skipped)) tests that ran passed, $skipped skipped,"
+  [ "$failed" -eq 0 ] || outcome="$failed of $total tests failed"
+  local listed
+  listed="$(printf '%s; ' "${suites[@]}")"
+  listed="${listed%; }"
+  if [ "$unreported" -eq 0 ]; then
+    echo "korvane: $outcome in ${#suites[@]} suites ($listed)"
+  else
+    echo "korvane: $unreported of ${#suites[@]} suites gave no report; in the others $outcome ($listed)"
+  fi
+  [ "$failed" -eq 0 ] && [ "$unreported" -eq 0 ]
 }
 
 run_tests() {
-  configure_and_build "$build"
-  (cd "$build" && ctest --output-on-failure -j "$jobs")
+  build_everything
+  run_suite main "$build"
 
   # The deterministic suite once more under the address and undefined-behaviour sanitizers.
   local sanitized="$build-sanitize"
-  cmake -S "$here" -B "$sanitized" -DKORVANE_WERROR=ON -DKORVANE_SANITIZE=ON \
-    -DCMAKE_BUILD_TYPE=Debug -DKORVANE_E2E=OFF
+  configure "$sanitized" -DKORVANE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DKORVANE_E2E=OFF
   cmake --build "$sanitized" -j "$jobs" --target korvane korvane_tests korvane_contract_tests korvane_qt_backend_tests
-  (cd "$sanitized" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --output-on-failure -j "$jobs" -L deterministic)
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_suite sanitized "$sanitized" -L deterministic
+  summarise
 }
 
-install_missing
 case "$mode" in
   run)
-    configure_and_build "$build"
+    install_missing "${program_packages[@]}"
+    build_program
     exec "$build/korvane"
     ;;
   test)
+    install_missing "${tests_packages[@]}"
     run_tests
     ;;
   deb)
-    configure_and_build "$build"
+    # The installed program is tried by the end-to-end suite, which the package's test builds.
+    install_missing "${tests_packages[@]}" "${deb_packages[@]}"
+    configure "$build" -DKORVANE_TESTS=ON
     if [ "$(id -u)" -eq 0 ]; then "$here/packaging/test-deb.sh" "$build"; else sudo "$here/packaging/test-deb.sh" "$build"; fi
     ;;
   bench)
-    configure_and_build "$build"
+    install_missing "${tests_packages[@]}"
+    build_everything
     "$build/bench/korvane_step_bench"
     "$here/bench/run-bench.sh" "$build"
     ;;

@@ -10,6 +10,7 @@
 #include "platform/Timer.h"
 #include "platform/Window.h"
 
+#include <cstddef>
 #include <cstdint>
 
 // The program's one window: a two-trace scope driven by the mouse pointer's position.
@@ -28,9 +29,15 @@ public:
     // of a step. Its event pumps may run any handler, a further sweep included.
     void SAMPLER(const std::int16_t& period);
 
-    // Sweeps started through the event pump nest on the one thread's stack; one started deeper
-    // than this returns at once, leaving the sweep below it to go on.
+    // Sweeps started through the event pump nest on the one thread's stack. A Start past either
+    // bound nests nothing: the sweep running then starts over in its place, at its next test of
+    // SweepRunning, with a clean picture. Deeper nesting would show nothing more, since only the
+    // innermost sweep is seen, while each level holds its stack and ends a step at the next End.
     static constexpr std::int32_t MaxNestedSweeps { 64 };
+    // A sweep nests only while this much stack is left: its own frames to the next level, about
+    // 4 KB, and the deepest handler its pumps run, under 48 KB on X11 (an error's message box, a
+    // button's text), with room for heavier styles and fonts.
+    static constexpr std::size_t StackForANestedSweep { 128 * 1024 };
 
     // State, for the program's whole life.
     platform::Point CursorPoint { 0, 0 };
@@ -45,6 +52,9 @@ public:
     std::int16_t PlotWidth { 0 };
     std::int16_t PlotHeight { 0 };
     std::int32_t ActiveSweeps { 0 };
+    // A Start turned away at the nesting bound, which the innermost sweep takes up by starting
+    // over.
+    bool SweepRestart { false };
 
     // The window and its controls, in the order of their creation.
     platform::Window window;
@@ -63,4 +73,6 @@ private:
     void Form_Load();
     void Timer1_Timer();
     void ReadCursor();
+    // SAMPLER's set-up and steps, until SweepRunning is found false or a restart is asked for.
+    void sweepFromTheStart(const std::int16_t& period);
 };

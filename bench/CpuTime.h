@@ -45,10 +45,10 @@ inline std::optional<std::uint64_t> cpuNanosecondsOf(pid_t pid)
     return found ? std::optional { total } : std::nullopt;
 }
 
-// The X server that bench/run-bench.sh started, if it did.
+// The X server that the session the bench runs on started, if it did.
 inline std::optional<pid_t> benchServerPid()
 {
-    const char* text = std::getenv("KORVANE_BENCH_XSERVER_PID");
+    const char* text = std::getenv("KORVANE_XSERVER_PID");
     if (!text || !*text)
         return std::nullopt;
     return static_cast<pid_t>(std::strtol(text, nullptr, 10));

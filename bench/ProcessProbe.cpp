@@ -1,31 +1,27 @@
 #include "bench/ProcessProbe.h"
 
 #include "bench/Figures.h"
+#include "tests/support/Environment.h"
+#include "tests/support/FormGeometry.h"
+#include "tests/support/Launcher.h"
+#include "tests/support/XDisplay.h"
+#include "tests/support/Xdotool.h"
 
 #include <chrono>
-#include <csignal>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <memory>
 #include <optional>
-#include <spawn.h>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
-#include <xcb/xcb.h>
-
-extern char** environ;
 
 namespace bench {
 
@@ -33,34 +29,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
-
-struct ClientPoint
-{
-    std::int16_t x { 0 };
-    std::int16_t y { 0 };
-};
-
-// Where the form puts its controls, in client pixels at 96 dpi.
-constexpr ClientPoint StartButton { 580, 12 };
-constexpr ClientPoint EndButton { 580, 40 };
-constexpr ClientPoint ExitButton { 588, 404 };
-constexpr ClientPoint PlotOrigin { 14, 6 };
-constexpr std::uint16_t PlotWidth { 529 };
-constexpr std::uint16_t PlotHeight { 454 };
-// Far apart, so that a window painted only in part does not pass for painted.
-constexpr ClientPoint PlotSamples[] { { 24, 16 }, { 278, 233 }, { 532, 449 } };
-
-constexpr std::uint32_t RgbMask { 0xFFFFFF };
-constexpr std::uint32_t PlotGrey { 0x404040 };
-constexpr std::uint32_t TraceGreen { 0x00FF00 };
-constexpr std::uint32_t TraceRed { 0xFF0000 };
-constexpr char Title[] { "Korvane" };
+using harness::Control;
 
 constexpr auto PollInterval { 2ms };
 constexpr auto StartUpTimeout { 10s };
 constexpr auto Settle { 1s };
 constexpr auto Span { 5s };
-constexpr auto ToolTimeout { 5s };
+constexpr harness::Milliseconds ExitTimeout { 5000 };
 constexpr int StartUpRuns { 5 };
 
 constexpr double StartUpTargetMs { 250 };
@@ -68,249 +43,64 @@ constexpr double IdleCpuTargetPercent { 2.5 };
 constexpr double RssTargetMiB { 40 };
 constexpr double TicksPerSecond { 1000 };
 
-struct FreeReply
+// The program under measurement, with what it takes to find, look at and click its window.
+struct Subject
 {
-    void operator()(void* reply) const { std::free(reply); }
-};
-template<typename T> using Reply = std::unique_ptr<T, FreeReply>;
-
-// The error of a failed request is only a missing reply here: the window may have gone or not be
-// mapped yet, and the next poll asks again.
-template<typename T> Reply<T> take(T* reply, xcb_generic_error_t* error)
-{
-    std::free(error);
-    return Reply<T> { reply };
-}
-
-class XConnection final
-{
-public:
-    XConnection()
-        : m_connection { xcb_connect(nullptr, nullptr) }
-    { }
-    ~XConnection() { xcb_disconnect(m_connection); }
-
-    XConnection(const XConnection&) = delete;
-    XConnection& operator=(const XConnection&) = delete;
-
-    bool usable() const { return xcb_connection_has_error(m_connection) == 0; }
-    xcb_connection_t* get() const { return m_connection; }
-    xcb_window_t root() const
-    {
-        return xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
-    }
-
-    xcb_atom_t atom(const char* name) const
-    {
-        xcb_generic_error_t* error { nullptr };
-        const auto length = static_cast<std::uint16_t>(std::strlen(name));
-        const auto reply = take(xcb_intern_atom_reply(m_connection,
-                                    xcb_intern_atom(m_connection, 1, length, name), &error),
-            error);
-        return reply ? reply->atom : xcb_atom_t { XCB_ATOM_NONE };
-    }
-
-private:
-    xcb_connection_t* m_connection { nullptr };
+    const harness::XDisplay& display;
+    const harness::Launcher& launcher;
+    const harness::Xdotool& input;
+    harness::FormGeometry geometry;
 };
 
-std::vector<xcb_window_t> children(const XConnection& x, xcb_window_t parent)
+harness::ScreenPoint onScreen(const Subject& subject, xcb_window_t window, harness::ClientPoint at)
 {
-    xcb_generic_error_t* error { nullptr };
-    const auto tree
-        = take(xcb_query_tree_reply(x.get(), xcb_query_tree(x.get(), parent), &error), error);
-    if (!tree)
-        return {};
-    const xcb_window_t* first = xcb_query_tree_children(tree.get());
-    return { first, first + xcb_query_tree_children_length(tree.get()) };
+    const harness::ScreenRect client { subject.display.clientArea(window) };
+    return { client.x + at.x, client.y + at.y };
 }
 
-std::string property(const XConnection& x, xcb_window_t window, xcb_atom_t name)
+// Far apart, so that a window painted only in part does not pass for painted.
+bool plotIsGrey(const Subject& subject, xcb_window_t window)
 {
-    xcb_generic_error_t* error { nullptr };
-    const auto reply = take(
-        xcb_get_property_reply(x.get(),
-            xcb_get_property(x.get(), 0, window, name, XCB_GET_PROPERTY_TYPE_ANY, 0, 64), &error),
-        error);
-    if (!reply)
-        return {};
-    const auto* bytes = static_cast<const char*>(xcb_get_property_value(reply.get()));
-    return { bytes, static_cast<std::size_t>(xcb_get_property_value_length(reply.get())) };
-}
-
-// The program's top-level window is told apart from its helper windows by its title, and from
-// any other program's by the process id the toolkit puts on it.
-bool isProgramWindow(const XConnection& x, xcb_atom_t pidAtom, xcb_window_t window, pid_t pid)
-{
-    const std::string pidBytes = property(x, window, pidAtom);
-    std::uint32_t owner { 0 };
-    if (pidBytes.size() != sizeof owner)
-        return false;
-    std::memcpy(&owner, pidBytes.data(), sizeof owner);
-    return owner == static_cast<std::uint32_t>(pid)
-        && property(x, window, XCB_ATOM_WM_NAME) == Title;
-}
-
-// A window manager puts the client window one or two levels below the root.
-std::optional<xcb_window_t> findWindow(const XConnection& x, xcb_atom_t pidAtom, pid_t pid)
-{
-    constexpr int Depth { 3 };
-    std::vector<xcb_window_t> level { x.root() };
-    for (int depth = 0; depth < Depth && !level.empty(); ++depth) {
-        std::vector<xcb_window_t> next;
-        for (const xcb_window_t parent : level) {
-            for (const xcb_window_t child : children(x, parent)) {
-                if (isProgramWindow(x, pidAtom, child, pid))
-                    return child;
-                next.push_back(child);
-            }
-        }
-        level = std::move(next);
-    }
-    return std::nullopt;
-}
-
-bool viewable(const XConnection& x, xcb_window_t window)
-{
-    xcb_generic_error_t* error { nullptr };
-    const auto attributes = take(xcb_get_window_attributes_reply(
-                                     x.get(), xcb_get_window_attributes(x.get(), window), &error),
-        error);
-    return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
-}
-
-// What the screen shows of a block of the window, as 0xRRGGBB. Only 32 bits per pixel, the
-// layout of a 24-bit screen, is read; anything else gives nothing.
-std::vector<std::uint32_t> pixels(const XConnection& x, xcb_window_t window, ClientPoint at,
-    std::uint16_t width, std::uint16_t height)
-{
-    xcb_generic_error_t* error { nullptr };
-    const auto image = take(xcb_get_image_reply(x.get(),
-                                xcb_get_image(x.get(), XCB_IMAGE_FORMAT_Z_PIXMAP, window, at.x,
-                                    at.y, width, height, ~std::uint32_t { 0 }),
-                                &error),
-        error);
-    std::vector<std::uint32_t> result(std::size_t { width } * height);
-    if (!image
-        || static_cast<std::size_t>(xcb_get_image_data_length(image.get()))
-            < result.size() * sizeof(std::uint32_t))
-        return {};
-    std::memcpy(
-        result.data(), xcb_get_image_data(image.get()), result.size() * sizeof(std::uint32_t));
-    for (auto& pixel : result)
-        pixel &= RgbMask;
-    return result;
-}
-
-bool plotIsGrey(const XConnection& x, xcb_window_t window)
-{
-    for (const ClientPoint at : PlotSamples) {
-        const auto pixel = pixels(x, window, at, 1, 1);
-        if (pixel.empty() || pixel.front() != PlotGrey)
+    const harness::ClientRect plot { subject.geometry.plot() };
+    for (const auto& [x, y] : { std::pair { 10, 10 }, std::pair { plot.width / 2, plot.height / 2 },
+             std::pair { plot.width - 11, plot.height - 11 } }) {
+        const auto at = onScreen(subject, window, subject.geometry.inPlot(x, y));
+        if (subject.display.capture({ at.x, at.y, 1, 1 }).at(0, 0) != harness::DarkGrey)
             return false;
     }
     return true;
 }
 
-std::size_t tracePixels(const XConnection& x, xcb_window_t window)
+std::size_t tracePixels(const Subject& subject, xcb_window_t window)
 {
+    const harness::ClientRect plot { subject.geometry.plot() };
+    const auto origin = onScreen(subject, window, { plot.left, plot.top });
+    const harness::Picture picture { subject.display.capture(
+        { origin.x, origin.y, plot.width, plot.height }) };
     std::size_t count { 0 };
-    for (const std::uint32_t pixel : pixels(x, window, PlotOrigin, PlotWidth, PlotHeight))
-        count += pixel == TraceGreen || pixel == TraceRed ? 1 : 0;
+    for (const harness::Rgb pixel : picture.pixels())
+        count += pixel == harness::Green || pixel == harness::Red ? 1 : 0;
     return count;
 }
 
-// A process this probe started; whatever still runs of it is killed when it goes out of scope.
-class Child final
-{
-public:
-    explicit Child(std::vector<std::string> arguments)
-        : m_arguments { std::move(arguments) }
-    {
-        std::vector<char*> argv;
-        for (auto& argument : m_arguments)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions {};
-        posix_spawn_file_actions_init(&actions);
-        // Its messages would only break up the figures; whether it ran is seen from outside.
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        if (posix_spawnp(&m_pid, argv.front(), &actions, nullptr, argv.data(), environ) != 0)
-            m_pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~Child() { stop(); }
-
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
-
-    pid_t pid() const { return m_pid; }
-
-    bool running()
-    {
-        if (m_pid <= 0 || m_status)
-            return false;
-        int status { 0 };
-        if (waitpid(m_pid, &status, WNOHANG) != m_pid)
-            return true;
-        m_status = status;
-        return false;
-    }
-
-    // The exit status once it has ended by itself within the time, else nothing.
-    std::optional<int> waitFor(Clock::duration timeout)
-    {
-        const auto until = Clock::now() + timeout;
-        while (running() && Clock::now() < until)
-            std::this_thread::sleep_for(PollInterval);
-        if (running() || !m_status || !WIFEXITED(*m_status))
-            return std::nullopt;
-        return WEXITSTATUS(*m_status);
-    }
-
-    void stop()
-    {
-        if (!running())
-            return;
-        // Only this process, by its own id: it is ours, and nothing else is touched.
-        static_cast<void>(kill(m_pid, SIGKILL));
-        static_cast<void>(waitFor(ToolTimeout));
-    }
-
-private:
-    std::vector<std::string> m_arguments;
-    pid_t m_pid { -1 };
-    std::optional<int> m_status;
-};
-
-bool runTool(std::vector<std::string> arguments)
-{
-    Child tool { std::move(arguments) };
-    return tool.waitFor(ToolTimeout) == 0;
-}
-
-std::optional<ClientPoint> clientOrigin(const XConnection& x, xcb_window_t window)
-{
-    xcb_generic_error_t* error { nullptr };
-    const auto origin
-        = take(xcb_translate_coordinates_reply(
-                   x.get(), xcb_translate_coordinates(x.get(), window, x.root(), 0, 0), &error),
-            error);
-    if (!origin)
-        return std::nullopt;
-    return ClientPoint { origin->dst_x, origin->dst_y };
-}
-
 // A real click through the server, as a user's would come, so that the program's own event
-// handling is part of what is measured.
-bool click(const XConnection& x, xcb_window_t window, ClientPoint at)
+// handling is part of what is measured. A window that has gone makes it fail.
+bool click(const Subject& subject, xcb_window_t window, Control control)
 {
-    const auto origin = clientOrigin(x, window);
-    if (!origin)
+    try {
+        subject.input.click(onScreen(subject, window, subject.geometry.clickPoint(control)));
+        return true;
+    } catch (const std::exception& error) {
+        std::printf("  click failed: %s\n", error.what());
         return false;
-    return runTool({ "xdotool", "mousemove", "--sync", std::to_string(origin->x + at.x),
-        std::to_string(origin->y + at.y), "click", "1" });
+    }
+}
+
+std::unique_ptr<harness::Child> startProgram(const Subject& subject)
+{
+    // Its messages would only break up the figures; whether it ran is seen from outside.
+    return subject.launcher.start(
+        { {}, harness::cleanEnvironment(subject.display.name()), {}, {} });
 }
 
 // utime + stime of a process, over all its threads, or of one thread, in seconds.
@@ -389,7 +179,6 @@ std::optional<double> share(std::optional<double> before, std::optional<double> 
     return (*after - *before) / wall * 100;
 }
 
-// Percent of one core over the span, for the program and, when its id is known, the X server.
 std::vector<std::pair<std::string, double>> threadShares(
     const std::map<std::string, ThreadTime>& before, const std::map<std::string, ThreadTime>& after,
     double wall)
@@ -421,9 +210,10 @@ Shares cpuShares(pid_t program, std::optional<pid_t> server)
         threadShares(threadsBefore, threadsAfter, wall) };
 }
 
+// Given by korvane-xsession when the bench runs on a server of its own.
 std::optional<pid_t> serverPid()
 {
-    const char* text = std::getenv("KORVANE_BENCH_XSERVER_PID");
+    const char* text = std::getenv("KORVANE_XSERVER_PID");
     if (!text || !*text)
         return std::nullopt;
     return static_cast<pid_t>(std::strtol(text, nullptr, 10));
@@ -439,19 +229,21 @@ struct StartUp
 // The time of a poll is taken when it begins, so that what it finds is dated no earlier than it
 // could have been seen.
 std::optional<StartUp> waitUntilPainted(
-    const XConnection& x, xcb_atom_t pidAtom, Child& program, Clock::time_point spawned)
+    const Subject& subject, harness::Child& program, Clock::time_point spawned)
 {
     StartUp startUp;
     bool mapped { false };
     while (Clock::now() - spawned < StartUpTimeout && program.running()) {
         const auto polled = Clock::now();
         if (startUp.window == XCB_WINDOW_NONE)
-            startUp.window = findWindow(x, pidAtom, program.pid()).value_or(XCB_WINDOW_NONE);
-        if (startUp.window != XCB_WINDOW_NONE && !mapped && viewable(x, startUp.window)) {
+            startUp.window
+                = subject.launcher.findWindow(subject.display, program).value_or(XCB_WINDOW_NONE);
+        if (startUp.window != XCB_WINDOW_NONE && !mapped
+            && subject.display.viewable(startUp.window)) {
             mapped = true;
             startUp.mappedMs = milliseconds(polled - spawned);
         }
-        if (mapped && plotIsGrey(x, startUp.window)) {
+        if (mapped && plotIsGrey(subject, startUp.window)) {
             startUp.paintedMs = milliseconds(polled - spawned);
             return startUp;
         }
@@ -468,7 +260,7 @@ void printRuns(const char* what, const std::vector<double>& runs)
     std::printf(")\n");
 }
 
-bool measureStartUp(const XConnection& x, xcb_atom_t pidAtom, const std::string& path)
+bool measureStartUp(const Subject& subject)
 {
     std::printf(
         "\nstart-up, spawn to first painted window (%d runs after one warm-up, polled every "
@@ -478,8 +270,8 @@ bool measureStartUp(const XConnection& x, xcb_atom_t pidAtom, const std::string&
     std::vector<double> painted;
     for (int run = 0; run <= StartUpRuns; ++run) {
         const auto spawned = Clock::now();
-        Child program { { path } };
-        const auto startUp = waitUntilPainted(x, pidAtom, program, spawned);
+        const auto program = startProgram(subject);
+        const auto startUp = waitUntilPainted(subject, *program, spawned);
         if (!startUp) {
             std::printf("  not measured: no painted window within %lld s\n",
                 static_cast<long long>(StartUpTimeout.count()));
@@ -523,7 +315,7 @@ void printResident(const char* what, std::optional<double> mebibytes)
         verdict(*mebibytes <= RssTargetMiB));
 }
 
-void measureIdle(Child& program)
+void measureIdle(harness::Child& program)
 {
     std::printf("\nidle (window shown, 1 ms sampler timer live, pointer still; %lld s)\n",
         static_cast<long long>(Span.count()));
@@ -535,31 +327,34 @@ void measureIdle(Child& program)
     printResident("RSS (VmRSS)", residentMiB(program.pid()));
 }
 
-void measureSweeping(const XConnection& x, Child& program, xcb_window_t window)
+void measureSweeping(const Subject& subject, harness::Child& program, xcb_window_t window)
 {
-    const bool clicked = click(x, window, StartButton);
+    const bool clicked = click(subject, window, Control::Start);
     std::this_thread::sleep_for(Settle);
     std::printf("\nsweeping (%lld s after Start; click %s, %zu trace pixels on screen)\n",
-        static_cast<long long>(Span.count()), clicked ? "sent" : "FAILED", tracePixels(x, window));
+        static_cast<long long>(Span.count()), clicked ? "sent" : "FAILED",
+        tracePixels(subject, window));
     printCpu("CPU, korvane", cpuShares(program.pid(), serverPid()), std::nullopt);
     std::printf("  %-28s (the spin wait holds a core by design)\n", "");
     printResident("RSS (VmRSS)", residentMiB(program.pid()));
 }
 
-bool measureSession(const XConnection& x, xcb_atom_t pidAtom, const std::string& path)
+bool measureSession(const Subject& subject)
 {
     const auto spawned = Clock::now();
-    Child program { { path } };
-    const auto startUp = waitUntilPainted(x, pidAtom, program, spawned);
+    const auto program = startProgram(subject);
+    const auto startUp = waitUntilPainted(subject, *program, spawned);
     if (!startUp) {
         std::printf("\nidle and sweeping: not measured, no painted window\n");
         return false;
     }
     std::this_thread::sleep_for(Settle);
-    measureIdle(program);
-    measureSweeping(x, program, startUp->window);
-    const bool ended = click(x, startUp->window, EndButton) && click(x, startUp->window, ExitButton)
-        && program.waitFor(ToolTimeout) == 0;
+    measureIdle(*program);
+    measureSweeping(subject, *program, startUp->window);
+    const bool clicked = click(subject, startUp->window, Control::End)
+        && click(subject, startUp->window, Control::Exit);
+    const auto status = program->waitFor(ExitTimeout);
+    const bool ended { clicked && status && harness::endedCleanly(*status) };
     std::printf("  %-28s %s\n", "End, then Exit",
         ended ? "ended the program with status 0" : "did NOT end the program; it was killed");
     return true;
@@ -567,17 +362,20 @@ bool measureSession(const XConnection& x, xcb_atom_t pidAtom, const std::string&
 
 } // namespace
 
-bool probeProcess(const std::string& programPath)
+bool probeProcess(const harness::Launcher& launcher)
 {
-    const XConnection x;
-    if (!x.usable()) {
-        std::printf("\nprocess figures: not measured, the X server cannot be reached\n");
+    const char* name = std::getenv("DISPLAY");
+    try {
+        const harness::XDisplay display { name ? name : "" };
+        const harness::Xdotool input { harness::cleanEnvironment(display.name()) };
+        const Subject subject { display, launcher, input, harness::FormGeometry { display.dpi() } };
+        const bool startUp = measureStartUp(subject);
+        const bool session = measureSession(subject);
+        return startUp || session;
+    } catch (const std::exception& error) {
+        std::printf("\nprocess figures: not measured, %s\n", error.what());
         return false;
     }
-    const xcb_atom_t pidAtom = x.atom("_NET_WM_PID");
-    const bool startUp = measureStartUp(x, pidAtom, programPath);
-    const bool session = measureSession(x, pidAtom, programPath);
-    return startUp || session;
 }
 
 } // namespace bench

@@ -12,6 +12,7 @@
 #include "platform/SystemCalls.h"
 #include "platform/testing/Seams.h"
 #include "platform/testing/UserActions.h"
+#include "tests/support/Launcher.h"
 
 #include <chrono>
 #include <cstdint>
@@ -218,7 +219,7 @@ int main(int argc, char** argv)
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) {
         std::fprintf(
-            stderr, "korvane_run_bench: needs an X server; bench/run-bench.sh starts one\n");
+            stderr, "korvane_run_bench: needs an X server; bench/run-bench.sh gives it one\n");
         return 1;
     }
     // The figures are about the program on X, the children included; an inherited choice of
@@ -229,7 +230,7 @@ int main(int argc, char** argv)
     std::printf("korvane_run_bench: the real program on X server %s, real clock\n", display);
     bool measured { false };
     if (argc > 1)
-        measured = bench::probeProcess(argv[1]);
+        measured = bench::probeProcess(*harness::makeLauncher("native", argv[1]));
     else
         std::printf("\nprocess figures: not measured, no path to korvane given\n");
     // Its programs lie beside this one.

@@ -10,6 +10,7 @@
 #include "platform/Numeric.h"
 #include "platform/PictureBox.h"
 #include "platform/Window.h"
+#include "platform/testing/Seams.h"
 #include "sweep/ScopeDisplay.h"
 #include "sweep/SignalModel.h"
 
@@ -17,6 +18,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -251,8 +253,9 @@ void runCase(const PlotCase& plot)
 int main()
 {
     // Drawing is measured without a display; an X server would only add its own noise. Whoever
-    // sets the variable chooses otherwise.
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // sets QT_QPA_PLATFORM=xcb chooses otherwise.
+    const char* chosen = std::getenv("QT_QPA_PLATFORM");
+    platform::testing::drawOffscreen(!chosen || std::string_view { chosen } != "xcb");
     platform::Application application;
     // Line by line, so that a run cut short still shows what it measured.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);

@@ -9,8 +9,8 @@ namespace platform {
 class Application final
 {
 public:
-    // When there is nothing to show the window on, this says so in one line on standard error
-    // and ends the program with status 1.
+    // When there is nothing to show the window on, or nothing that shows it on the user's
+    // desktop, this says so in one line on standard error and ends the program with status 1.
     Application();
     ~Application();
 

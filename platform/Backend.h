@@ -2,6 +2,7 @@
 
 #include "platform/Point.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace platform {
@@ -18,6 +19,10 @@ std::uint32_t millisecondsSinceStart();
 // The pointer's position in physical pixels from the primary screen's top-left corner; false
 // when the system could not tell, the point then left as it was.
 bool readPointer(Point& point);
+
+// Bytes between the caller's frame and the lowest address that the calling thread's stack may
+// reach without a fault, as the system sets that limit now; 0 when the system cannot tell.
+std::size_t stackBytesLeft();
 
 // Runs every pending event, paints included, and returns without waiting.
 void runPendingEvents();

@@ -2,6 +2,7 @@
 
 #include "platform/Point.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace platform {
@@ -34,6 +35,15 @@ public:
     virtual void beforePass() = 0;
 };
 
+// How much stack the calling thread has left, so that a test can put the nesting bound at any
+// depth without spending the stack it stands for.
+class StackGauge
+{
+public:
+    virtual ~StackGauge() = default;
+    virtual std::size_t bytesLeft() = 0;
+};
+
 class ErrorReporter
 {
 public:
@@ -47,9 +57,14 @@ struct Seams
     PointerSource* pointerSource { nullptr };
     PumpObserver* pumpObserver { nullptr };
     ErrorReporter* errorReporter { nullptr };
+    StackGauge* stackGauge { nullptr };
     // While held, timers do not tick by themselves and a test posts each tick: a replaced tick
     // source has no real time for them to follow.
     bool timersHeld { false };
+    // Windows drawn in memory and shown on no display, for tests that read their pictures back
+    // where there is no desktop. Read once, when the Application is made; a backend whose
+    // windows always have a desktop to draw on may ignore it.
+    bool offscreen { false };
 };
 
 // The seams in force. Each program links exactly one definition: the shipped program the one in

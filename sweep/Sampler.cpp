@@ -1,6 +1,7 @@
 #include "app/OscilloscopeForm.h"
 #include "platform/EventPump.h"
 #include "platform/Numeric.h"
+#include "platform/Stack.h"
 #include "platform/SystemCalls.h"
 #include "sweep/ScopeDisplay.h"
 #include "sweep/SignalModel.h"
@@ -25,14 +26,31 @@ private:
     std::int32_t& m_depth;
 };
 
+// The first sweep always runs: nothing else could take up its Start.
+bool roomForAnotherSweep(std::int32_t activeSweeps)
+{
+    return activeSweeps == 0
+        || (activeSweeps < OscilloscopeForm::MaxNestedSweeps
+            && platform::stackBytesLeft() >= OscilloscopeForm::StackForANestedSweep);
+}
+
 } // namespace
 
 void OscilloscopeForm::SAMPLER(const std::int16_t& period)
 {
-    if (ActiveSweeps >= MaxNestedSweeps)
+    if (!roomForAnotherSweep(ActiveSweeps)) {
+        SweepRestart = true;
         return;
+    }
     const NestingScope nesting { ActiveSweeps };
+    do {
+        SweepRestart = false;
+        sweepFromTheStart(period);
+    } while (SweepRestart);
+}
 
+void OscilloscopeForm::sweepFromTheStart(const std::int16_t& period)
+{
     PlotWidth = platform::toInt16(Signal.innerWidth());
     PlotHeight = platform::toInt16(Signal.innerHeight());
     RowScale = platform::toSingle(platform::FloatingPointCheck {}.check(
@@ -44,7 +62,9 @@ void OscilloscopeForm::SAMPLER(const std::int16_t& period)
     const std::int16_t PrevColumn = platform::subtract16(PlotWidth, 5);
     const std::int16_t NewColumn = platform::subtract16(PlotWidth, 1);
 
-    while (SweepRunning != platform::False) {
+    // Left for a restart also when End came after it: a nested sweep would still have cleared
+    // the plot and drawn its graticule.
+    while (SweepRunning != platform::False && !SweepRestart) {
         const std::int32_t t0 = platform::GetTickCount();
         const std::int64_t StepDeadline = std::int64_t { t0 } + period;
         const float SampleY = sweep::sampleAt(CursorY, platform::GetTickCount());

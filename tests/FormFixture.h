@@ -3,6 +3,7 @@
 #include "app/OscilloscopeForm.h"
 #include "platform/EventPump.h"
 #include "platform/testing/UserActions.h"
+#include "sweep/ScopeDisplay.h"
 #include "tests/PlotFixture.h"
 #include "tests/ScopeHarness.h"
 
@@ -10,15 +11,45 @@
 
 namespace korvane::testing {
 
+// The scripted world of the fixture below. As a base it is made before, and taken down after,
+// every member of the fixture, whatever their order: the window is never made on the real
+// clock, pointer or timers, nor outlives the seams.
+struct ScriptedWorld
+{
+    ScopeHarness harness;
+};
+
 // The real window on a scripted world: the test posts clicks and ticks and runs the pump.
-class FormFixture : public ::testing::Test
+class FormFixture : public ::testing::Test, protected ScriptedWorld
 {
 protected:
-    FormFixture() { form.show(); }
+    FormFixture()
+    {
+        harness.timeline.depth = [this] { return form.ActiveSweeps; };
+        harness.timeline.newSegmentsShow = [this] { return segmentsAtNewestColumn(); };
+        form.show();
+    }
+    ~FormFixture() override
+    {
+        harness.timeline.depth = nullptr;
+        harness.timeline.newSegmentsShow = nullptr;
+    }
 
-    void clickStart() { platform::testing::postClick(form.cmdBtn[0]); }
-    void clickEnd() { platform::testing::postClick(form.cmdBtn[1]); }
-    void tick() { platform::testing::postTick(form.Timer1); }
+    void clickStart()
+    {
+        harness.timeline.note("Start click");
+        platform::testing::postClick(form.cmdBtn[0]);
+    }
+    void clickEnd()
+    {
+        harness.timeline.note("End click");
+        platform::testing::postClick(form.cmdBtn[1]);
+    }
+    void tick()
+    {
+        harness.timeline.note("tick");
+        platform::testing::postTick(form.Timer1);
+    }
     void clickStartAt(int pass)
     {
         harness.script.at(pass, [this] { clickStart(); });
@@ -47,8 +78,19 @@ protected:
         return rowsOf(form.Signal, colour, x);
     }
 
-    ScopeHarness harness;
     OscilloscopeForm form;
+
+private:
+    // A step draws its segments to the column left of the narrowed width; its scroll has just
+    // filled that column from the strip that no trace reaches.
+    bool segmentsAtNewestColumn() const
+    {
+        const int column { form.PlotWidth - 1 };
+        if (column < 0 || static_cast<float>(column) >= form.Signal.innerWidth())
+            return false;
+        return !plotRowsOf(sweep::YTraceColour, column).empty()
+            || !plotRowsOf(sweep::XTraceColour, column).empty();
+    }
 };
 
 } // namespace korvane::testing

@@ -29,7 +29,12 @@ TEST_F(NestedSweepTest, SuspendedInItsWaitTheOuterSweepReturnsAtItsNextReading)
     clickEndAt(firstPassOfStep(1, innerStart));
     run();
     EXPECT_EQ(deepest, 2);
-    EXPECT_EQ(harness.script.passes(), lastPassOfStep(1, innerStart));
+    // The inner sweep finishes the step that End found it in; the outer, back in its wait,
+    // returns at its next reading without another pass.
+    EXPECT_EQ(harness.timeline.text(),
+        "idle: pass, Start click"
+        " | sweep 1: 10 graticule lines, scroll, 5 waits, Start click"
+        " | sweep 2: 10 graticule lines, scroll, 49 waits, scroll, End click, segments, 49 waits");
     EXPECT_EQ(form.ActiveSweeps, 0);
 }
 
@@ -51,7 +56,11 @@ TEST_F(NestedSweepTest, SuspendedAfterItsScrollTheOuterSweepJoinsTheInnerOnesPoi
         = sweep::rowOf(sweep::sampleAt(-500, firstPassOfStep(0, innerStart) - 1), scale);
     ASSERT_GT(std::abs(outerRow - innerRow), 4);
     // One segment from the inner sweep's last point to the outer's own, then a single wait pass.
-    EXPECT_EQ(harness.script.passes(), lastPassOfStep(0, innerStart) + 1);
+    EXPECT_EQ(harness.timeline.text(),
+        "idle: pass, tick, Start click"
+        " | sweep 1: 10 graticule lines, scroll, tick, Start click"
+        " | sweep 2: 10 graticule lines, scroll, End click, 49 waits"
+        " | sweep 1: segments, wait");
     EXPECT_EQ(form.RowY, outerRow);
     EXPECT_EQ(form.LastRowY, outerRow);
     EXPECT_EQ(form.Signal.pixel(520, innerRow), sweep::YTraceColour);
@@ -66,7 +75,11 @@ TEST_F(NestedSweepTest, SuspendedInItsGraticuleTheOuterSweepFinishesItAndMakesNo
     clickEndAt(firstPassOfStep(0, innerStart));
     run();
     // Its last seven lines, and then the width is narrowed a second time.
-    EXPECT_EQ(harness.script.passes(), lastPassOfStep(0, innerStart) + 7);
+    EXPECT_EQ(harness.timeline.text(),
+        "idle: pass, Start click"
+        " | sweep 1: 3 graticule lines, Start click"
+        " | sweep 2: 10 graticule lines, scroll, End click, 49 waits"
+        " | sweep 1: 7 graticule lines");
     EXPECT_EQ(form.PlotWidth, 521);
     EXPECT_EQ(form.LastRowY, 222);
     // Those lines were drawn out to the inner sweep's narrowed width only.
@@ -83,9 +96,15 @@ TEST_F(NestedSweepTest, OneEndStopsEveryLevel)
     clickEndAt(firstPassOfStep(1, thirdStart));
     run();
     EXPECT_EQ(deepest, 3);
-    // The innermost finishes its step; the one below draws its segments and waits once; the
-    // outermost was in its wait and returns at its next reading.
-    EXPECT_EQ(harness.script.passes(), lastPassOfStep(1, thirdStart) + 2);
+    // The innermost finishes its step; each sweep below it was suspended after its scroll, so
+    // it draws its segments, waits once and returns at that reading.
+    EXPECT_EQ(harness.timeline.text(),
+        "idle: pass, Start click"
+        " | sweep 1: 10 graticule lines, scroll, Start click"
+        " | sweep 2: 10 graticule lines, scroll, Start click"
+        " | sweep 3: 10 graticule lines, scroll, 49 waits, scroll, End click, segments, 49 waits"
+        " | sweep 2: segments, wait"
+        " | sweep 1: segments, wait");
     EXPECT_EQ(form.SweepRunning, platform::False);
     EXPECT_EQ(form.ActiveSweeps, 0);
 }
@@ -99,7 +118,12 @@ TEST_F(NestedSweepTest, StartWhileStoppingRunsANewSweepUntilTheNextEnd)
     clickEndAt(firstPassOfStep(2, innerStart));
     run();
     EXPECT_EQ(deepest, 2);
-    EXPECT_EQ(harness.script.passes(), lastPassOfStep(2, innerStart));
+    // The first sweep, stopping, waits out its step; the Start in that wait runs three steps.
+    EXPECT_EQ(harness.timeline.text(),
+        "idle: pass, Start click"
+        " | sweep 1: 10 graticule lines, scroll, 5 waits, End click, 5 waits, Start click"
+        " | sweep 2: 10 graticule lines, scroll, 49 waits, scroll, segments, 49 waits, scroll,"
+        " End click, segments, 49 waits");
 }
 
 TEST_F(NestedSweepTest, ABurstOfStartsIsBoundedAndOneEndStopsIt)

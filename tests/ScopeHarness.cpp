@@ -10,13 +10,13 @@ void PumpScript::beforePass()
     if (m_passes > passLimit)
         throw std::runtime_error { "the event pump ran past its limit" };
     m_clock.now += millisecondsPerPass;
+    m_timeline.passBegins();
     if (eachPass)
         eachPass();
-    const auto due = m_actions.find(m_passes);
-    if (due == m_actions.end())
-        return;
-    for (const auto& action : due->second)
-        action();
+    if (const auto due = m_actions.find(m_passes); due != m_actions.end())
+        for (const auto& action : due->second)
+            action();
+    m_timeline.passEnds();
 }
 
 void ErrorLog::report(const platform::RuntimeError& error)

@@ -3,6 +3,7 @@
 #include "platform/Point.h"
 #include "platform/RuntimeError.h"
 #include "platform/testing/Seams.h"
+#include "tests/Timeline.h"
 
 #include <cstdint>
 #include <functional>
@@ -16,9 +17,20 @@ namespace korvane::testing {
 class FakeClock final : public platform::TickSource
 {
 public:
-    std::uint32_t millisecondsSinceStart() override { return now; }
+    explicit FakeClock(Timeline& timeline)
+        : m_timeline { timeline }
+    { }
+
+    std::uint32_t millisecondsSinceStart() override
+    {
+        m_timeline.readingTaken();
+        return now;
+    }
 
     std::uint32_t now { 0 };
+
+private:
+    Timeline& m_timeline;
 };
 
 class FakePointer final : public platform::PointerSource
@@ -34,8 +46,9 @@ public:
 class PumpScript final : public platform::PumpObserver
 {
 public:
-    explicit PumpScript(FakeClock& clock)
+    PumpScript(FakeClock& clock, Timeline& timeline)
         : m_clock { clock }
+        , m_timeline { timeline }
     { }
 
     void beforePass() override;
@@ -55,6 +68,7 @@ public:
 
 private:
     FakeClock& m_clock;
+    Timeline& m_timeline;
     int m_passes { 0 };
     std::map<int, std::vector<std::function<void()>>> m_actions;
 };
@@ -79,9 +93,11 @@ public:
     ScopeHarness(const ScopeHarness&) = delete;
     ScopeHarness& operator=(const ScopeHarness&) = delete;
 
-    FakeClock clock;
+    // First, since the clock and the script tell it what they see.
+    Timeline timeline;
+    FakeClock clock { timeline };
     FakePointer pointer;
-    PumpScript script { clock };
+    PumpScript script { clock, timeline };
     ErrorLog errors;
 };
 

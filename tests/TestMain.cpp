@@ -1,4 +1,5 @@
 #include "platform/Application.h"
+#include "platform/testing/Seams.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,8 @@ int main(int argc, char** argv)
     // environment.
     if (GTEST_FLAG_GET(list_tests))
         return RUN_ALL_TESTS();
+    // The pictures are drawn in memory and read back; no display is needed.
+    platform::testing::drawOffscreen(true);
     platform::Application application;
     return RUN_ALL_TESTS();
 }

@@ -1,32 +1,14 @@
 #include "platform/Application.h"
 
+#include "platform/Seams.h"
+#include "platform/qt/Startup.h"
+
 #include <QApplication>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <xcb/xcb.h>
 
 namespace platform {
-
-namespace {
-
-// Qt aborts with a core dump when it cannot reach the display; asking first lets the program
-// say so and end cleanly.
-bool displayReachable()
-{
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    const bool reachable = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
-    return reachable;
-}
-
-bool wantsX11()
-{
-    const QByteArray chosen = qgetenv("QT_QPA_PLATFORM");
-    return chosen.isEmpty() || chosen.startsWith("xcb");
-}
-
-} // namespace
 
 struct Application::Impl
 {
@@ -40,14 +22,13 @@ struct Application::Impl
 
 Application::Application()
 {
-    // A Wayland session hides the pointer's global position from its clients; XWayland gives it.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    if (wantsX11() && !displayReachable()) {
-        const QByteArray display = qgetenv("DISPLAY");
-        std::fprintf(stderr, "korvane: cannot open display \"%s\"\n", display.constData());
-        std::exit(1);
-    }
+    // First, before anything opens a descriptor.
+    qt::fillClosedStandardStreams();
+    qt::checkStack();
+    const bool offscreen { seams().offscreen };
+    qt::chooseWindowSystem(offscreen);
+    if (!offscreen)
+        qt::checkDisplay();
     m_impl = std::make_unique<Impl>();
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/qt/X11TopLevel.h"
+
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 namespace platform::qt {
 
@@ -17,6 +20,7 @@ protected:
 
 private:
     std::function<bool()> m_mayClose;
+    std::unique_ptr<X11TopLevel> m_x11;
 };
 
 } // namespace platform::qt

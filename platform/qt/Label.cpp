@@ -12,6 +12,7 @@ Label::Label(Window& window, const ControlPlace& place, const std::string& capti
     m_impl->widget->setWordWrap(true);
     m_impl->widget->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     window.impl().place(*m_impl->widget, place);
+    window.impl().captions.emplace_back(m_impl->widget);
 }
 
 Label::~Label() { delete m_impl->widget; }

@@ -3,6 +3,7 @@
 #include "platform/Handler.h"
 #include "platform/qt/FormWidget.h"
 #include "platform/qt/Twips.h"
+#include "platform/qt/WindowFont.h"
 #include "platform/qt/WindowImpl.h"
 
 #include <QIcon>
@@ -59,6 +60,8 @@ void Window::show()
 {
     if (!m_impl->loaded) {
         m_impl->loaded = true;
+        // Chosen once every control is there, and inherited by all of them.
+        m_impl->widget->setFont(qt::windowFont(m_impl->captions));
         if (m_impl->loadHandler)
             callHandler(m_impl->loadHandler);
         focusFirstControl();

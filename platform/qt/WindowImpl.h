@@ -4,6 +4,7 @@
 #include "platform/Window.h"
 #include "platform/qt/FormWidget.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <memory>
 #include <vector>
@@ -23,6 +24,8 @@ struct Window::Impl
     bool loaded { false };
     // The focusable controls with their tab indices, in keyboard order.
     std::vector<std::pair<int, QPointer<QWidget>>> tabOrder;
+    // The wrapping captions, which the window's font must leave whole.
+    std::vector<QPointer<QLabel>> captions;
 };
 
 } // namespace platform

@@ -12,10 +12,15 @@ namespace {
 // again after this long even when nothing was heard.
 constexpr std::chrono::milliseconds StaleAfter { 50 };
 
+// From 2.1 on, the server sends raw motion to every client that asks for it, also while another
+// client holds the pointer grabbed (a window manager moving a window, a menu, a drag); a client
+// that speaks 2.0 hears nothing until the grab ends.
+constexpr std::uint16_t RawEventsUnderGrabs { 1 };
+
 bool selectRawMotion(xcb_connection_t* connection, xcb_window_t root)
 {
     auto* version = xcb_input_xi_query_version_reply(
-        connection, xcb_input_xi_query_version(connection, 2, 0), nullptr);
+        connection, xcb_input_xi_query_version(connection, 2, RawEventsUnderGrabs), nullptr);
     const bool supported = version && version->major_version >= 2;
     std::free(version);
     if (!supported)

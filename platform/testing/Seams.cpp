@@ -18,7 +18,9 @@ void setTickSource(TickSource* source) { s_seams.tickSource = source; }
 void setPointerSource(PointerSource* source) { s_seams.pointerSource = source; }
 void setPumpObserver(PumpObserver* observer) { s_seams.pumpObserver = observer; }
 void setErrorReporter(ErrorReporter* reporter) { s_seams.errorReporter = reporter; }
+void setStackGauge(StackGauge* gauge) { s_seams.stackGauge = gauge; }
 void holdTimers(bool held) { s_seams.timersHeld = held; }
+void drawOffscreen(bool offscreen) { s_seams.offscreen = offscreen; }
 
 } // namespace testing
 

@@ -1,8 +1,6 @@
 // The read-outs, and the ways a person ends the program.
 #include "KorvaneTest.h"
 
-#include <sys/wait.h>
-
 namespace e2e {
 
 namespace {
@@ -13,9 +11,9 @@ constexpr Milliseconds PromptExit { 3000 };
 ::testing::AssertionResult endedWithStatusZero(const std::optional<int>& status)
 {
     if (!status)
-        return ::testing::AssertionFailure() << "still running " << PromptExit.count() << " ms on";
-    if (!WIFEXITED(*status) || WEXITSTATUS(*status) != 0)
-        return ::testing::AssertionFailure() << describeStatus(*status);
+        return ::testing::AssertionFailure() << "still running when it should have ended";
+    if (!harness::endedCleanly(*status))
+        return ::testing::AssertionFailure() << harness::describeStatus(*status);
     return ::testing::AssertionSuccess();
 }
 
@@ -23,10 +21,23 @@ constexpr Milliseconds PromptExit { 3000 };
 
 TEST_F(KorvaneTest, OpensItsWindowAndEndsWithStatusZeroWhenClosed)
 {
-    EXPECT_EQ(clientArea().width, ClientWidth);
-    EXPECT_EQ(clientArea().height, ClientHeight);
-    session().askWindowManagerToClose(window());
+    EXPECT_EQ(clientArea().width, 625);
+    EXPECT_EQ(clientArea().height, 470);
+    display().askWindowManagerToClose(window());
     EXPECT_TRUE(endedWithStatusZero(exitStatus(PromptExit)));
+}
+
+// The first thing a person does with a freshly installed program, and what the package's own
+// test runs on the installed file.
+using FirstStart = KorvaneTest;
+
+TEST_F(FirstStart, StaysUpUntilItsExitButtonEndsItWithStatusZero)
+{
+    pause(Milliseconds { 1000 });
+    ASSERT_TRUE(running()) << "it died after opening its window";
+    ASSERT_TRUE(display().viewable(window()));
+    click(Control::Exit);
+    EXPECT_TRUE(endedWithStatusZero(exitStatus(Milliseconds { 5000 })));
 }
 
 class ReadoutTest : public KorvaneTest, public ::testing::WithParamInterface<bool>
@@ -35,13 +46,13 @@ class ReadoutTest : public KorvaneTest, public ::testing::WithParamInterface<boo
 TEST_P(ReadoutTest, ReadoutsShowThePointersScreenPosition)
 {
     if (GetParam()) {
-        click(StartButton);
+        click(Control::Start);
         pause(Milliseconds { 200 });
     }
     for (const ScreenPoint pointer : { ScreenPoint { 0, 0 }, ScreenPoint { 1279, 1023 },
              ScreenPoint { 640, 17 }, ScreenPoint { 3, 905 } }) {
-        EXPECT_TRUE(readoutShows(XReadout, pointer, pointer.x));
-        EXPECT_TRUE(readoutShows(YReadout, pointer, pointer.y));
+        EXPECT_TRUE(readoutShows(Control::XReadout, pointer, pointer.x));
+        EXPECT_TRUE(readoutShows(Control::YReadout, pointer, pointer.y));
     }
 }
 
@@ -66,20 +77,20 @@ class EndingTest : public KorvaneTest, public ::testing::WithParamInterface<Endi
 
 TEST_P(EndingTest, EndsAtOnceWithStatusZeroDuringASweep)
 {
-    click(StartButton);
+    click(Control::Start);
     pause(Milliseconds { 300 });
     ASSERT_TRUE(running());
     switch (GetParam().ending) {
     case Ending::ExitClick:
-        click(ExitButton);
+        click(Control::Exit);
         break;
     case Ending::AltF4:
         // A click on the caption makes sure the window has the keyboard, as a person's would.
-        click(Caption);
-        pressKeys("alt+F4");
+        click(Control::Caption);
+        pressKeys({ "alt+F4" });
         break;
     case Ending::WindowManagerClose:
-        session().askWindowManagerToClose(window());
+        display().askWindowManagerToClose(window());
         break;
     }
     EXPECT_TRUE(endedWithStatusZero(exitStatus(PromptExit)));

@@ -3,8 +3,7 @@
 #include "KorvaneTest.h"
 #include "PlotChecks.h"
 
-#include <memory>
-#include <stdexcept>
+#include <cstdlib>
 #include <xcb/xcb.h>
 
 namespace e2e {
@@ -23,27 +22,32 @@ constexpr Milliseconds Sweeping { 2500 };
 class Cover final
 {
 public:
-    Cover(const std::string& display, ScreenRect place)
-        : m_connection { xcb_connect(display.c_str(), nullptr) }
+    Cover(const harness::XDisplay& display, ScreenRect place)
+        : m_connection { display.connection() }
+        , m_window { xcb_generate_id(m_connection) }
     {
-        if (xcb_connection_has_error(m_connection.get()))
-            throw std::runtime_error { "cannot reach the X server on " + display };
-        const xcb_screen_t* screen
-            = xcb_setup_roots_iterator(xcb_get_setup(m_connection.get())).data;
-        m_window = xcb_generate_id(m_connection.get());
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
         const std::uint32_t values[] { screen->white_pixel, 1 };
-        xcb_create_window(m_connection.get(), XCB_COPY_FROM_PARENT, m_window, screen->root,
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, display.root(),
             static_cast<std::int16_t>(place.x), static_cast<std::int16_t>(place.y),
             static_cast<std::uint16_t>(place.width), static_cast<std::uint16_t>(place.height), 0,
             XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
             XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
-        xcb_map_window(m_connection.get(), m_window);
+        xcb_map_window(m_connection, m_window);
         settle();
     }
 
+    ~Cover() { remove(); }
+
+    Cover(const Cover&) = delete;
+    Cover& operator=(const Cover&) = delete;
+
     void remove()
     {
-        xcb_destroy_window(m_connection.get(), m_window);
+        if (m_window == XCB_WINDOW_NONE)
+            return;
+        xcb_destroy_window(m_connection, m_window);
+        m_window = XCB_WINDOW_NONE;
         settle();
     }
 
@@ -51,16 +55,11 @@ private:
     // The server has done what was asked once it answers a later request.
     void settle()
     {
-        std::free(xcb_get_input_focus_reply(
-            m_connection.get(), xcb_get_input_focus(m_connection.get()), nullptr));
+        std::free(
+            xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
     }
 
-    struct Disconnect
-    {
-        void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
-    };
-
-    std::unique_ptr<xcb_connection_t, Disconnect> m_connection;
+    xcb_connection_t* m_connection { nullptr };
     xcb_window_t m_window { XCB_WINDOW_NONE };
 };
 
@@ -78,13 +77,12 @@ std::size_t differingInView(const Picture& a, const Picture& b)
 
 TEST_F(KorvaneTest, WhatMovesOutFromUnderACoveringWindowShowsAsIfNothingHadCoveredIt)
 {
-    clickThenMoveTo(StartButton, Aside);
+    clickThenMoveTo(Control::Start, Aside);
     pause(StepPeriod * 4);
-    const ScreenPoint corner { onScreen(PlotOrigin) };
-    Cover cover { session().display(),
-        { corner.x + CoveredFrom, corner.y, PlotWidth - CoveredFrom, PlotHeight } };
+    const ScreenPoint corner { onPlot(CoveredFrom, 0) };
+    Cover cover { display(), { corner.x, corner.y, PlotWidth - CoveredFrom, PlotHeight } };
     pause(Sweeping);
-    click(EndButton);
+    click(Control::End);
     pause(StepPeriod * 6);
     const Picture covered { capture() };
     ASSERT_GT(tracePixels(covered, 0, CoveredFrom - 1), 0U)

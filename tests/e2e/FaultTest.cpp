@@ -1,6 +1,9 @@
 // What goes wrong around the program: no display, a storm of clicks, a long session.
 #include "KorvaneTest.h"
 #include "PlotChecks.h"
+#include "ProgramUnderTest.h"
+#include "tests/support/Environment.h"
+#include "tests/support/Scratch.h"
 
 #include <sys/wait.h>
 
@@ -28,7 +31,7 @@ std::vector<std::string> clickStream(const Stream& stream)
     std::vector<std::string> args;
     for (int i = 1; i <= stream.cycles; ++i) {
         for (const ScreenPoint at : stream.cycle) {
-            const auto click = clickArgs(at, stream.pressSeconds);
+            const auto click = harness::Xdotool::clickArgs(at, stream.pressSeconds);
             args.insert(args.end(), click.begin(), click.end());
         }
         if (stream.burst > 0 && i % stream.burst == 0)
@@ -50,15 +53,16 @@ class NoDisplayTest : public ::testing::TestWithParam<NoDisplayCase>
 
 TEST_P(NoDisplayTest, SaysItCannotOpenADisplayAndExitsWithStatusOne)
 {
-    const auto directory = scratchPath("no-display");
+    const auto directory = harness::scratchPath("no-display");
     std::filesystem::create_directories(directory);
     const auto stderrPath = directory / "stderr";
-    Child program { { KORVANE_BINARY },
-        { environmentFor(GetParam().display), {}, stderrPath, directory, -1 } };
-    const auto status = program.waitFor(Milliseconds { 15000 });
+    const auto program = programUnderTest().start(
+        { {}, harness::cleanEnvironment(GetParam().display), stderrPath, directory });
+    const auto status = program->waitFor(Milliseconds { 15000 });
     ASSERT_TRUE(status) << "still running without a display";
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << describeStatus(*status);
-    const std::string said { readFile(stderrPath) };
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1)
+        << harness::describeStatus(*status);
+    const std::string said { harness::readFile(stderrPath) };
     EXPECT_NE(said.find("cannot open display"), std::string::npos) << said;
     for (const auto& entry : std::filesystem::directory_iterator { directory })
         EXPECT_FALSE(entry.path().filename().string().starts_with("core")) << entry.path();
@@ -71,15 +75,15 @@ INSTANTIATE_TEST_SUITE_P(WithoutDisplay, NoDisplayTest,
 
 TEST_F(KorvaneTest, StormOfStartClicksLeavesItRespondingAndOneEndStopsIt)
 {
-    click(StartButton);
+    click(Control::Start);
     pause(Milliseconds { 200 });
-    session().xdotool(clickStream({ { onScreen(StartButton) }, 3000, "0.001", 0 }));
+    input().run(clickStream({ { onScreen(Control::Start) }, 3000, "0.001", 0 }));
     ASSERT_TRUE(running());
     for (const ScreenPoint pointer : { ScreenPoint { 5, 7 }, ScreenPoint { 1200, 1000 } }) {
-        EXPECT_TRUE(readoutShows(XReadout, pointer, pointer.x));
-        EXPECT_TRUE(readoutShows(YReadout, pointer, pointer.y));
+        EXPECT_TRUE(readoutShows(Control::XReadout, pointer, pointer.x));
+        EXPECT_TRUE(readoutShows(Control::YReadout, pointer, pointer.y));
     }
-    click(EndButton);
+    click(Control::End);
     pause(Milliseconds { 1000 });
     const Picture ended { capture() };
     pause(Milliseconds { 1000 });
@@ -94,17 +98,17 @@ TEST_F(KorvaneTest, StartingAndEndingAThousandTimesDoesNotGrowItsMemory)
     // Sweeps begun faster than they end nest, and past a depth a Start is turned away without a
     // sweep; bursts that end before that depth make every Start of the thousand run a sweep.
     const auto alternate = [this](int times) {
-        session().xdotool(
-            clickStream({ { onScreen(StartButton), onScreen(EndButton) }, times, "0.002", 40 }));
+        input().run(clickStream(
+            { { onScreen(Control::Start), onScreen(Control::End) }, times, "0.002", 40 }));
         // In case openbox lost the last release of the stream, as it may one in some hundreds.
-        click(EndButton);
+        click(Control::End);
         // Only a Start of the stream can have drawn a wide graticule: the one sweep before it
         // drew a thin one.
         EXPECT_TRUE(hasGraticule(settledCapture(), UntracedColumn, 2));
     };
-    click(StartButton);
+    click(Control::Start);
     pause(Milliseconds { 300 });
-    click(EndButton);
+    click(Control::End);
     alternate(200);
     const long before { residentKilobytes() };
     alternate(1000);

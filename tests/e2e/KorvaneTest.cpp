@@ -1,5 +1,9 @@
 #include "KorvaneTest.h"
 
+#include "ProgramUnderTest.h"
+#include "Sessions.h"
+#include "tests/support/Scratch.h"
+
 #include <fstream>
 #include <iostream>
 #include <stdexcept>
@@ -8,6 +12,7 @@ namespace e2e {
 
 namespace {
 
+constexpr Milliseconds WindowTimeout { 20000 };
 constexpr Milliseconds PaintTimeout { 10000 };
 constexpr Milliseconds SettleTimeout { 20000 };
 constexpr Milliseconds SettleGap { 400 };
@@ -29,16 +34,19 @@ std::string evidenceName()
 
 void KorvaneTest::SetUp()
 {
-    m_session = Session::get();
+    m_session = chooseSession();
     if (!m_session)
-        GTEST_SKIP() << "korvane-e2e: display tools missing: " << Session::unavailableReason();
-    m_stderrPath = scratchPath("korvane-stderr");
-    const auto workingDirectory = scratchPath("korvane-cwd");
+        GTEST_SKIP() << "korvane-e2e: display tools missing: " << Sessions::unavailableReason();
+    m_geometry = harness::FormGeometry { display().dpi() };
+    m_input = std::make_unique<harness::Xdotool>(m_session->environment());
+    m_stderrPath = harness::scratchPath("korvane-stderr");
+    const auto workingDirectory = harness::scratchPath("korvane-cwd");
     std::filesystem::create_directories(workingDirectory);
-    m_program = std::make_unique<Child>(std::vector<std::string> { KORVANE_BINARY },
-        SpawnOptions { m_session->environment(), {}, m_stderrPath, workingDirectory, -1 });
-    m_window = m_session->findWindow(m_program->pid(), "Korvane");
-    m_client = m_session->clientArea(m_window);
+    const harness::Launcher& launcher { programUnderTest() };
+    m_program = launcher.start({ arguments(), m_session->environment(), m_stderrPath,
+        workingDirectory, {}, stackKilobytes() });
+    m_window = harness::awaitWindow(launcher, display(), *m_program, WindowTimeout);
+    m_client = display().clientArea(m_window);
     awaitFirstPaint();
 }
 
@@ -53,9 +61,8 @@ void KorvaneTest::TearDown()
 void KorvaneTest::awaitFirstPaint()
 {
     const auto deadline = std::chrono::steady_clock::now() + PaintTimeout;
-    const ScreenPoint centre { onScreen(
-        { PlotOrigin.x + PlotWidth / 2, PlotOrigin.y + PlotHeight / 2 }) };
-    while (m_session->capture({ centre.x, centre.y, 1, 1 }).at(0, 0) != DarkGrey) {
+    const harness::ClientRect plot { m_geometry.plot() };
+    while (plotPixel(plot.width / 2, plot.height / 2) != DarkGrey) {
         if (std::chrono::steady_clock::now() >= deadline)
             throw std::runtime_error { "the plot was never painted" };
         pause(Milliseconds { 10 });
@@ -70,48 +77,47 @@ void KorvaneTest::keepEvidence() const
     if (m_lastCapture.width() > 0)
         m_lastCapture.save(directory / (stem + ".checked.ppm"));
     if (m_window != XCB_NONE)
-        m_session->capture(m_client).save(directory / (stem + ".window.ppm"));
-    std::ofstream { directory / (stem + ".stderr") } << readFile(m_stderrPath);
+        display().capture(m_client).save(directory / (stem + ".window.ppm"));
+    std::ofstream { directory / (stem + ".stderr") } << harness::readFile(m_stderrPath);
     std::cerr << "the plot last checked, the window now and korvane's standard error are in "
               << directory << '\n';
 }
+
+harness::XSession* KorvaneTest::chooseSession() { return Sessions::at(dpi()); }
 
 ScreenPoint KorvaneTest::onScreen(ClientPoint point) const
 {
     return { m_client.x + point.x, m_client.y + point.y };
 }
 
-std::vector<std::string> clickArgs(ScreenPoint at, const std::string& pressSeconds)
+ScreenPoint KorvaneTest::onScreen(Control control) const
 {
-    return { "mousemove", std::to_string(at.x), std::to_string(at.y), "mousedown", "1", "sleep",
-        pressSeconds, "mouseup", "1" };
+    return onScreen(m_geometry.clickPoint(control));
 }
 
-void KorvaneTest::click(ClientPoint point)
-{
-    m_session->xdotool(clickArgs(onScreen(point), "0.01"));
-}
+ScreenPoint KorvaneTest::onPlot(int x, int y) const { return onScreen(m_geometry.inPlot(x, y)); }
 
-void KorvaneTest::clickThenMoveTo(ClientPoint point, ScreenPoint away)
+void KorvaneTest::click(Control control) { m_input->click(onScreen(control)); }
+
+void KorvaneTest::clickThenMoveTo(Control control, ScreenPoint away)
 {
-    auto args = clickArgs(onScreen(point), "0.01");
-    args.insert(args.end(), { "mousemove", std::to_string(away.x), std::to_string(away.y) });
-    m_session->xdotool(args);
+    m_input->clickThenMove(onScreen(control), away);
     pause(PointerSettle);
 }
 
 void KorvaneTest::movePointer(ScreenPoint point)
 {
-    m_session->xdotool({ "mousemove", std::to_string(point.x), std::to_string(point.y) });
+    m_input->movePointer(point);
     pause(PointerSettle);
 }
 
-void KorvaneTest::pressKeys(const std::string& keys) { m_session->xdotool({ "key", keys }); }
+void KorvaneTest::pressKeys(const std::vector<std::string>& keys) { m_input->pressKeys(keys); }
 
 Picture KorvaneTest::capture()
 {
-    const ScreenPoint origin { onScreen(PlotOrigin) };
-    m_lastCapture = m_session->capture({ origin.x, origin.y, PlotWidth, PlotHeight });
+    const harness::ClientRect plot { m_geometry.plot() };
+    const ScreenPoint origin { onScreen(ClientPoint { plot.left, plot.top }) };
+    m_lastCapture = display().capture({ origin.x, origin.y, plot.width, plot.height });
     return m_lastCapture;
 }
 
@@ -130,16 +136,23 @@ Picture KorvaneTest::settledCapture()
     }
 }
 
-::testing::AssertionResult KorvaneTest::readoutShows(
-    ClientPoint box, ScreenPoint pointer, int expected)
+Rgb KorvaneTest::plotPixel(int x, int y) const
 {
+    const ScreenPoint at { onPlot(x, y) };
+    return display().capture({ at.x, at.y, 1, 1 }).at(0, 0);
+}
+
+::testing::AssertionResult KorvaneTest::readoutShows(Control box, ScreenPoint pointer, int expected)
+{
+    if (!m_selection)
+        m_selection = std::make_unique<PrimarySelection>(display());
     click(box);
     movePointer(pointer);
     const std::string wanted { std::to_string(expected) };
     const auto deadline = std::chrono::steady_clock::now() + ReadoutPatience;
     std::string shown;
     do {
-        shown = m_session->primarySelectionAfter([this] { pressKeys("ctrl+a"); });
+        shown = m_selection->textAfter([this] { pressKeys({ "ctrl+a" }); });
         if (shown == wanted)
             return ::testing::AssertionSuccess();
     } while (std::chrono::steady_clock::now() < deadline);
@@ -154,6 +167,8 @@ std::optional<int> KorvaneTest::exitStatus(Milliseconds timeout)
 }
 
 bool KorvaneTest::running() { return m_program->running(); }
+
+std::string KorvaneTest::standardError() const { return harness::readFile(m_stderrPath); }
 
 long KorvaneTest::residentKilobytes() const
 {

@@ -1,8 +1,11 @@
 #pragma once
 
-#include "Picture.h"
-#include "Process.h"
-#include "Session.h"
+#include "PlotReading.h"
+#include "PrimarySelection.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/FormGeometry.h"
+#include "tests/support/XSession.h"
+#include "tests/support/Xdotool.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -12,64 +15,67 @@
 
 namespace e2e {
 
-// A point of the window's client area.
-struct ClientPoint
-{
-    int x { 0 };
-    int y { 0 };
-};
+using harness::ClientPoint;
+using harness::Control;
+using harness::Milliseconds;
+using harness::pause;
+using harness::ScreenPoint;
+using harness::ScreenRect;
 
-// A point well inside each control, where the layout puts it at 96 dpi.
-inline constexpr ClientPoint StartButton { 580, 12 };
-inline constexpr ClientPoint EndButton { 580, 40 };
-inline constexpr ClientPoint XReadout { 580, 212 };
-inline constexpr ClientPoint YReadout { 580, 276 };
-inline constexpr ClientPoint ExitButton { 588, 404 };
-inline constexpr ClientPoint Caption { 584, 140 };
+// The screen that most tests run on, and the plot's inner area there.
+inline constexpr int SessionDpi { 96 };
+inline constexpr harness::ClientRect Plot { harness::FormGeometry { SessionDpi }.plot() };
+inline constexpr int PlotWidth { Plot.width };
+inline constexpr int PlotHeight { Plot.height };
 
-inline constexpr int ClientWidth { 625 };
-inline constexpr int ClientHeight { 470 };
-// The picture box's inner area, inside its 2-pixel border.
-inline constexpr ClientPoint PlotOrigin { 14, 6 };
-inline constexpr int PlotWidth { 529 };
-inline constexpr int PlotHeight { 454 };
-
-// A press held for `pressSeconds`, then the release, at a point of the screen. Not xdotool's
-// own click: it holds the button for microseconds, and under openbox about one such click in
-// two never reaches the program; and in a chain it waits a tenth of a second after each click,
-// two sweep steps.
-std::vector<std::string> clickArgs(ScreenPoint at, const std::string& pressSeconds);
-
-// Starts the real program on the shared display for each test and drives it as a person would.
+// Starts the real program on a shared display for each test and drives it as a person would.
 class KorvaneTest : public ::testing::Test
 {
 protected:
     void SetUp() override;
     void TearDown() override;
 
+    // The resolution of the screen the program is started on.
+    virtual int dpi() const { return SessionDpi; }
+    // The display the program runs on: the run's shared one at that resolution, unless a test
+    // brings its own.
+    virtual harness::XSession* chooseSession();
+    // What follows the program's name on its command line.
+    virtual std::vector<std::string> arguments() const { return {}; }
+    // The stack limit it is started under, in KB; empty for the suite's own.
+    virtual std::optional<int> stackKilobytes() const { return std::nullopt; }
+
+    const harness::FormGeometry& geometry() const { return m_geometry; }
     ScreenPoint onScreen(ClientPoint point) const;
-    void click(ClientPoint point);
-    // Leaves the button in the same xdotool run, so that the program sees the pointer there for
-    // as short a time as a person's click takes.
-    void clickThenMoveTo(ClientPoint point, ScreenPoint away);
+    ScreenPoint onScreen(Control control) const;
+    // A point of the plot's inner area, on the screen.
+    ScreenPoint onPlot(int x, int y) const;
+
+    void click(Control control);
+    void clickThenMoveTo(Control control, ScreenPoint away);
     void movePointer(ScreenPoint point);
-    void pressKeys(const std::string& keys);
+    void pressKeys(const std::vector<std::string>& keys);
 
     // The plot's inner area as it is on the screen now.
     Picture capture();
     // Waits until two captures a while apart agree, and gives that picture.
     Picture settledCapture();
+    Rgb plotPixel(int x, int y) const;
     // Whether a read-out box comes to show `expected` while the pointer is at `pointer`: the
     // box is clicked to take the keyboard, and select-all hands its text over as the PRIMARY
     // selection. A program held up by a loaded machine may show the old place for a moment.
-    ::testing::AssertionResult readoutShows(ClientPoint box, ScreenPoint pointer, int expected);
+    ::testing::AssertionResult readoutShows(Control box, ScreenPoint pointer, int expected);
 
     // The wait status, once the program has ended within the timeout.
     std::optional<int> exitStatus(Milliseconds timeout);
     bool running();
     long residentKilobytes() const;
+    // What the program has written to its standard error so far.
+    std::string standardError() const;
 
-    Session& session() const { return *m_session; }
+    const harness::XSession& session() const { return *m_session; }
+    const harness::XDisplay& display() const { return m_session->display(); }
+    const harness::Xdotool& input() const { return *m_input; }
     xcb_window_t window() const { return m_window; }
     const ScreenRect& clientArea() const { return m_client; }
 
@@ -77,8 +83,11 @@ private:
     void awaitFirstPaint();
     void keepEvidence() const;
 
-    Session* m_session { nullptr };
-    std::unique_ptr<Child> m_program;
+    harness::XSession* m_session { nullptr };
+    harness::FormGeometry m_geometry { SessionDpi };
+    std::unique_ptr<harness::Xdotool> m_input;
+    std::unique_ptr<PrimarySelection> m_selection;
+    std::unique_ptr<harness::Child> m_program;
     std::filesystem::path m_stderrPath;
     xcb_window_t m_window { XCB_NONE };
     ScreenRect m_client;

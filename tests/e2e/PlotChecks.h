@@ -1,7 +1,7 @@
 #pragma once
 
 #include "KorvaneTest.h"
-#include "Picture.h"
+#include "PlotReading.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -97,7 +97,7 @@ TEST_F(KorvaneTest, PlotIsDarkGreyAloneBeforeStart)
 {
     // With the pointer over the plot this also shows that a capture leaves the cursor out, as
     // every other check of the picture takes for granted.
-    movePointer(onScreen({ PlotOrigin.x + PlotWidth / 2, PlotOrigin.y + PlotHeight / 2 }));
+    movePointer(onPlot(PlotWidth / 2, PlotHeight / 2));
     const Picture plot { capture() };
     EXPECT_EQ(countOf(plot, DarkGrey, 0, PlotWidth - 1),
         static_cast<std::size_t>(PlotWidth) * PlotHeight);
@@ -124,14 +124,14 @@ TEST_P(GraticuleTest, StartDrawsTenLinesAtTheirRows)
 {
     const auto& param = GetParam();
     if (param.before != BeforeStart::Nothing) {
-        click(StartButton);
+        click(Control::Start);
         pause(Milliseconds { 400 });
     }
     if (param.before == BeforeStart::AnEndedSweep) {
-        click(EndButton);
+        click(Control::End);
         pause(Milliseconds { 300 });
     }
-    click(StartButton);
+    click(Control::Start);
     pause(Milliseconds { 250 });
     const Picture plot { capture() };
     for (const int column : GraticuleColumns)
@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(Runs, GraticuleTest,
 
 TEST_F(KorvaneTest, PointerAtScreenCornerLaysBothTracesFlatOnTheCentreRowRedOverGreen)
 {
-    clickThenMoveTo(StartButton, { 0, 0 });
+    clickThenMoveTo(Control::Start, { 0, 0 });
     pause(Milliseconds { 1500 });
     const Picture plot { capture() };
     const auto span = judgedColumns(plot);
@@ -176,7 +176,7 @@ class SwingTest : public KorvaneTest, public ::testing::WithParamInterface<Swing
 TEST_P(SwingTest, TracesSwingByATenthOfTheCoordinatesOnceASecond)
 {
     const ScreenPoint pointer { GetParam().pointer };
-    clickThenMoveTo(StartButton, pointer);
+    clickThenMoveTo(Control::Start, pointer);
     pause(Milliseconds { 3200 });
     const Picture plot { capture() };
     const auto span = judgedColumns(plot);
@@ -227,7 +227,7 @@ protected:
 
 TEST_F(ScrollTest, PictureMovesLeftFourPixelsAStepAboutTwentyStepsASecond)
 {
-    clickThenMoveTo(StartButton, Aside);
+    clickThenMoveTo(Control::Start, Aside);
     pause(Milliseconds { 500 });
     const Watch watch { watchTraceStart(1.0) };
     ASSERT_TRUE(watch.firstLeft >= 0 && watch.lastLeft >= 0) << "no trace to follow";
@@ -248,9 +248,9 @@ TEST_F(ScrollTest, PictureMovesLeftFourPixelsAStepAboutTwentyStepsASecond)
 
 TEST_F(KorvaneTest, EndFreezesThePicture)
 {
-    clickThenMoveTo(StartButton, Aside);
+    clickThenMoveTo(Control::Start, Aside);
     pause(Milliseconds { 1200 });
-    click(EndButton);
+    click(Control::End);
     // The step in progress finishes after the click.
     pause(StepPeriod * 6);
     const Picture ended { capture() };
@@ -263,13 +263,13 @@ TEST_F(KorvaneTest, EndFreezesThePicture)
 
 TEST_F(KorvaneTest, StartDuringASweepClearsThePlotAndOneEndStopsBothSweeps)
 {
-    clickThenMoveTo(StartButton, Aside);
+    clickThenMoveTo(Control::Start, Aside);
     pause(Milliseconds { 2000 });
     const auto oldLeft = leftmostTraceColumn(capture());
     ASSERT_TRUE(oldLeft) << "the first sweep drew no trace";
 
     const auto clickedAt = Clock::now();
-    click(StartButton);
+    click(Control::Start);
     pause(Milliseconds { 200 });
     const Picture restarted { capture() };
     const auto sinceClick = std::chrono::duration_cast<Milliseconds>(Clock::now() - clickedAt);
@@ -282,7 +282,7 @@ TEST_F(KorvaneTest, StartDuringASweepClearsThePlotAndOneEndStopsBothSweeps)
     for (const int column : GraticuleColumns)
         EXPECT_TRUE(hasGraticule(restarted, column, 2));
 
-    click(EndButton);
+    click(Control::End);
     pause(StepPeriod * 6);
     const Picture ended { capture() };
     pause(Milliseconds { 800 });

@@ -1,23 +1,19 @@
-#include "Process.h"
+#include "tests/support/ChildProcess.h"
 
-#include <array>
+#include "tests/support/Scratch.h"
+
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <list>
 #include <spawn.h>
-#include <sstream>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
-extern char** environ;
-
-namespace e2e {
+namespace harness {
 
 namespace {
 
@@ -46,6 +42,11 @@ public:
         checkSpawnCall(
             posix_spawn_file_actions_addopen(&m_actions, fd, m_paths.back().c_str(), flags, 0644),
             "redirect");
+    }
+
+    void close(int fd)
+    {
+        checkSpawnCall(posix_spawn_file_actions_addclose(&m_actions, fd), "close");
     }
 
     void dup2(int from, int to)
@@ -87,18 +88,6 @@ std::string joined(const std::vector<std::string>& argv)
     return line.size() > Longest ? line.substr(0, Longest) + " ..." : line;
 }
 
-bool dropped(const std::string& entry)
-{
-    static const std::array<std::string, 10> names { "DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY",
-        "QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
-        "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_ENABLE_HIGHDPI_SCALING", "QT_FONT_DPI",
-        "XDG_RUNTIME_DIR" };
-    for (const auto& name : names)
-        if (entry.starts_with(name + "="))
-            return true;
-    return false;
-}
-
 } // namespace
 
 void pause(Milliseconds duration) { std::this_thread::sleep_for(duration); }
@@ -106,9 +95,13 @@ void pause(Milliseconds duration) { std::this_thread::sleep_for(duration); }
 Child::Child(const std::vector<std::string>& argv, const SpawnOptions& options)
 {
     FileActions actions;
-    actions.open(STDIN_FILENO, {}, O_RDONLY);
-    actions.open(STDOUT_FILENO, options.stdoutPath, O_WRONLY | O_CREAT | O_TRUNC);
-    actions.open(STDERR_FILENO, options.stderrPath, O_WRONLY | O_CREAT | O_TRUNC);
+    if (!options.sharesStreams) {
+        actions.open(STDIN_FILENO, {}, O_RDONLY);
+        actions.open(STDOUT_FILENO, options.stdoutPath, O_WRONLY | O_CREAT | O_TRUNC);
+        actions.open(STDERR_FILENO, options.stderrPath, O_WRONLY | O_CREAT | O_TRUNC);
+    }
+    for (const int fd : options.closedStreams)
+        actions.close(fd);
     if (options.inheritedAs3 >= 0)
         actions.dup2(options.inheritedAs3, 3);
     if (!options.workingDirectory.empty())
@@ -191,81 +184,6 @@ std::string describeStatus(int waitStatus)
     return "wait status " + std::to_string(waitStatus);
 }
 
-std::vector<std::string> environmentFor(const std::optional<std::string>& display)
-{
-    std::vector<std::string> environment;
-    for (char** entry = environ; *entry; ++entry)
-        if (!dropped(*entry))
-            environment.emplace_back(*entry);
-    if (display)
-        environment.push_back("DISPLAY=" + *display);
-    // The toolkit wants a private runtime directory and warns on every start without one.
-    const auto runtime = scratchDirectory() / "runtime";
-    std::filesystem::create_directories(runtime);
-    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
-    environment.push_back("XDG_RUNTIME_DIR=" + runtime.string());
-    return environment;
-}
+bool endedCleanly(int waitStatus) { return WIFEXITED(waitStatus) && WEXITSTATUS(waitStatus) == 0; }
 
-bool foundInPath(const std::string& program)
-{
-    const char* path = std::getenv("PATH");
-    std::istringstream directories { path ? path : "" };
-    for (std::string directory; std::getline(directories, directory, ':');)
-        if (!directory.empty()
-            && ::access((std::filesystem::path { directory } / program).c_str(), X_OK) == 0)
-            return true;
-    return false;
-}
-
-namespace {
-
-class ScratchDirectory final
-{
-public:
-    ScratchDirectory()
-    {
-        std::string pattern { (std::filesystem::temp_directory_path() / "korvane-e2e-XXXXXX") };
-        if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error { std::string { "mkdtemp: " } + std::strerror(errno) };
-        m_path = pattern;
-    }
-    ~ScratchDirectory()
-    {
-        std::error_code ignored;
-        // Nothing is left to report to at exit; a leftover directory in /tmp is harmless.
-        std::filesystem::remove_all(m_path, ignored);
-    }
-
-    ScratchDirectory(const ScratchDirectory&) = delete;
-    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-
-    const std::filesystem::path& path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
-
-} // namespace
-
-const std::filesystem::path& scratchDirectory()
-{
-    static const ScratchDirectory directory;
-    return directory.path();
-}
-
-std::filesystem::path scratchPath(const std::string& stem)
-{
-    static int counter { 0 };
-    return scratchDirectory() / (stem + "-" + std::to_string(++counter));
-}
-
-std::string readFile(const std::filesystem::path& path)
-{
-    std::ifstream in { path, std::ios::binary };
-    std::ostringstream contents;
-    contents << in.rdbuf();
-    return contents.str();
-}
-
-} // namespace e2e
+} // namespace harness

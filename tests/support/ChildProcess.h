@@ -7,7 +7,7 @@
 #include <sys/types.h>
 #include <vector>
 
-namespace e2e {
+namespace harness {
 
 using Milliseconds = std::chrono::milliseconds;
 
@@ -16,19 +16,25 @@ void pause(Milliseconds duration);
 struct SpawnOptions
 {
     std::vector<std::string> environment;
-    // Empty paths send the stream to /dev/null and keep the suite's working directory.
+    // Empty paths send the stream to /dev/null and keep the caller's working directory.
     std::filesystem::path stdoutPath;
     std::filesystem::path stderrPath;
     std::filesystem::path workingDirectory;
-    // One of the suite's descriptors that the child gets as its descriptor 3.
+    // One of the caller's descriptors that the child gets as its descriptor 3.
     int inheritedAs3 { -1 };
+    // The caller's own standard streams instead of the paths above, for a command run on a
+    // person's behalf.
+    bool sharesStreams { false };
+    // Standard streams (0, 1, 2) that the child starts without, as after `2>&-` in a shell.
+    std::vector<int> closedStreams {};
 };
 
-// A process the suite started. Dropping it while it still runs kills it, so that no test leaves
-// a program behind on the shared display.
+// A process the harness started. Dropping it while it still runs kills it, so that nothing is
+// left behind on a shared display.
 class Child final
 {
 public:
+    // Throws when the program cannot be started at all.
     Child(const std::vector<std::string>& argv, const SpawnOptions& options);
     ~Child();
 
@@ -62,18 +68,7 @@ ToolResult runTool(const std::vector<std::string>& argv,
 
 // "exited with status N" or "killed by signal N (core dumped)", for failure messages.
 std::string describeStatus(int waitStatus);
+// Whether the process ended by itself with status 0.
+bool endedCleanly(int waitStatus);
 
-// The suite's environment for a child, without what would send it to another display or change
-// its scaling; DISPLAY is set only when given.
-std::vector<std::string> environmentFor(const std::optional<std::string>& display);
-
-bool foundInPath(const std::string& program);
-
-// A directory of this run's own, removed when the suite ends.
-const std::filesystem::path& scratchDirectory();
-// A fresh path inside it, so that concurrent children never share a file.
-std::filesystem::path scratchPath(const std::string& stem);
-
-std::string readFile(const std::filesystem::path& path);
-
-} // namespace e2e
+} // namespace harness

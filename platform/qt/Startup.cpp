@@ -1,0 +1,151 @@
+#include "platform/qt/Startup.h"
+
+#include "platform/Stack.h"
+
+#include <QByteArray>
+#include <QList>
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+namespace platform::qt {
+
+namespace {
+
+// The toolkit draws through images of 15 bits or more a pixel; on a colour-mapped screen it
+// paints nothing and warns at every paint.
+constexpr std::uint8_t ShallowestDepth { 15 };
+
+// The toolkit's start-up alone reaches about 82 KB down the stack on X11 and faults with less;
+// this leaves it a third as much again, for desktops with more fonts and styles to load.
+constexpr std::size_t StackForStartUp { 112 * 1024 };
+
+[[noreturn]] void refuse(const std::string& problem)
+{
+    // A line that cannot be written leaves nothing else to tell it with; the status still
+    // says it. The result is not examined.
+    static_cast<void>(std::fprintf(stderr, "korvane: %s\n", problem.c_str()));
+    std::exit(1);
+}
+
+void choose(const QByteArray& platform)
+{
+    // Fails only when memory runs out, which the toolkit's start would not survive either; the
+    // result is not examined.
+    static_cast<void>(qputenv("QT_QPA_PLATFORM", platform));
+}
+
+std::string quoted(const QByteArray& text) { return "\"" + text.toStdString() + "\""; }
+
+const xcb_visualtype_t* rootVisual(const xcb_screen_t& screen)
+{
+    for (auto depth = xcb_screen_allowed_depths_iterator(&screen); depth.rem != 0;
+         xcb_depth_next(&depth))
+        for (auto visual = xcb_depth_visuals_iterator(depth.data); visual.rem != 0;
+             xcb_visualtype_next(&visual))
+            if (visual.data->visual_id == screen.root_visual)
+                return visual.data;
+    return nullptr;
+}
+
+std::string visualClass(const xcb_visualtype_t* visual)
+{
+    static constexpr std::array<const char*, 6> names { "StaticGray", "GrayScale", "StaticColor",
+        "PseudoColor", "TrueColor", "DirectColor" };
+    if (!visual || visual->_class >= names.size())
+        return "unknown";
+    return names[visual->_class];
+}
+
+// Empty when the toolkit can open the display and draw on its screen.
+std::string displayProblem(xcb_connection_t* connection, int screenNumber)
+{
+    const std::string display { quoted(qgetenv("DISPLAY")) };
+    // The library refuses a screen number that the server does not have.
+    const int error { xcb_connection_has_error(connection) };
+    if (error == XCB_CONN_CLOSED_INVALID_SCREEN)
+        return "display " + display + " has no screen " + std::to_string(screenNumber);
+    if (error != 0)
+        return "cannot open display " + display;
+    auto screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (int skipped = 0; skipped < screenNumber; ++skipped)
+        xcb_screen_next(&screens);
+    const xcb_screen_t& screen = *screens.data;
+    const xcb_visualtype_t* visual = rootVisual(screen);
+    if (visual && visual->_class == XCB_VISUAL_CLASS_TRUE_COLOR
+        && screen.root_depth >= ShallowestDepth)
+        return {};
+    return "display " + display + " has " + std::to_string(screen.root_depth) + "-bit "
+        + visualClass(visual) + " pixels; korvane draws only on TrueColor of "
+        + std::to_string(ShallowestDepth) + " bits or more";
+}
+
+} // namespace
+
+void fillClosedStandardStreams()
+{
+    // A closed one would be the next descriptor opened, the X connection's, and a line meant
+    // for standard error would go into the X stream, where the program waits for a reply that
+    // never comes. Filled in order, each is the lowest free descriptor when it is opened.
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        if (open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY) != fd)
+            refuse(std::string { "cannot open /dev/null: " } + std::strerror(errno));
+    }
+}
+
+void checkStack()
+{
+    // A fault somewhere inside the toolkit would say nothing of the cause.
+    const std::size_t left { stackBytesLeft() };
+    if (left < StackForStartUp)
+        refuse("the stack limit leaves " + std::to_string(left / 1024) + " KB; korvane needs "
+            + std::to_string(StackForStartUp / 1024) + " KB (ulimit -s)");
+}
+
+void chooseWindowSystem(bool offscreen)
+{
+    if (offscreen) {
+        choose("offscreen");
+        return;
+    }
+    // A Wayland session hides the pointer's global position from its clients; XWayland gives
+    // it, so X11 is asked for there too.
+    const QByteArray chosen = qgetenv("QT_QPA_PLATFORM");
+    if (chosen.isEmpty()) {
+        choose("xcb");
+        return;
+    }
+    // A list of platforms to try in turn, each perhaps with options after a colon. Only X11
+    // shows the window on the user's desktop and tells where the pointer is: the others show
+    // it nowhere (offscreen, minimal), to the network (vnc), or on a desktop whose pointer the
+    // program cannot read (wayland).
+    for (const QByteArray& entry : chosen.split(';'))
+        if (entry == "xcb" || entry.startsWith("xcb:")) {
+            choose(entry);
+            return;
+        }
+    refuse("cannot run on the platform " + quoted(chosen)
+        + " that QT_QPA_PLATFORM names: korvane needs X11; unset it or set it to xcb");
+}
+
+void checkDisplay()
+{
+    // The toolkit aborts with a core dump when the display or its screen is not there, so a
+    // connection of its own asks first.
+    int screenNumber { 0 };
+    xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
+    const std::string problem { displayProblem(connection, screenNumber) };
+    xcb_disconnect(connection);
+    if (!problem.empty())
+        refuse(problem);
+}
+
+} // namespace platform::qt

@@ -1,0 +1,21 @@
+#pragma once
+
+namespace platform::qt {
+
+// What is settled before the toolkit starts, in this order. Each check that finds the program
+// cannot work says why in one line on standard error and ends it with status 1, where the
+// toolkit would abort or run where nobody sees the window.
+
+// Opens the null device on each of descriptors 0-2 that is closed.
+void fillClosedStandardStreams();
+
+// Whether the stack limit leaves the toolkit's start-up enough room.
+void checkStack();
+
+// Tells the toolkit which of its platforms to start: the X11 one, or offscreen for tests.
+void chooseWindowSystem(bool offscreen);
+
+// Whether the display can be reached and drawn on as the toolkit would.
+void checkDisplay();
+
+} // namespace platform::qt

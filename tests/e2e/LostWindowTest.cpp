@@ -1,0 +1,48 @@
+// The window destroyed by another client, as `xdotool windowclose` or a misbehaving desktop tool
+// does: with nothing left to show, the program ends, says why and reports the failure.
+#include "KorvaneTest.h"
+
+#include <algorithm>
+#include <ostream>
+#include <sys/wait.h>
+
+namespace e2e {
+
+namespace {
+
+constexpr Milliseconds PromptExit { 3000 };
+
+struct LossCase
+{
+    const char* name;
+    bool duringASweep;
+
+    // Its name in the runner's messages, not its bytes.
+    friend void PrintTo(const LossCase& tested, std::ostream* out) { *out << tested.name; }
+};
+
+} // namespace
+
+class LostWindowTest : public KorvaneTest, public ::testing::WithParamInterface<LossCase>
+{ };
+
+TEST_P(LostWindowTest, EndsWithStatusOneAndOneLineSayingTheWindowWasDestroyed)
+{
+    if (GetParam().duringASweep) {
+        click(Control::Start);
+        pause(Milliseconds { 300 });
+    }
+    input().run({ "windowclose", std::to_string(window()) });
+    const auto status = exitStatus(PromptExit);
+    ASSERT_TRUE(status) << "still running " << PromptExit.count() << " ms after the window went";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1)
+        << harness::describeStatus(*status);
+    const std::string said { standardError() };
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("window was destroyed"), std::string::npos) << said;
+}
+
+INSTANTIATE_TEST_SUITE_P(States, LostWindowTest,
+    ::testing::Values(LossCase { "Idle", false }, LossCase { "DuringASweep", true }), CaseName {});
+
+} // namespace e2e

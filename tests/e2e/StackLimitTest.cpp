@@ -1,0 +1,124 @@
+// The program under the stack limits that `ulimit -s` sets: Starts nest only as deep as the
+// stack allows, a Start past that still starts a sweep, and a limit too small to start with
+// is named.
+#include "KorvaneTest.h"
+#include "PlotChecks.h"
+#include "ProgramUnderTest.h"
+#include "Sessions.h"
+#include "tests/support/Scratch.h"
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace e2e {
+
+namespace {
+
+// The newest segment ends in this column.
+constexpr int NewestColumn { PlotWidth - 5 };
+// Columns that a sweep's traces cover in the first second and a half after it began, with
+// room for a capture taken while a step scrolls.
+constexpr int NewSweepColumn { NewestColumn - 130 };
+// Well left of those, and right of where the traces reach in the seconds this test waits.
+constexpr int ClearedColumn { 150 };
+constexpr Milliseconds Patience { 5000 };
+// A pointer away from the window, so that both traces swing wide.
+constexpr ScreenPoint Aside { 1200, 1000 };
+
+std::vector<std::string> startStorm(ScreenPoint start, int clicks)
+{
+    std::vector<std::string> args;
+    for (int i = 0; i < clicks; ++i) {
+        // A millisecond's press: openbox loses some of xdotool's own clicks of microseconds.
+        const auto click = harness::Xdotool::clickArgs(start, "0.001");
+        args.insert(args.end(), click.begin(), click.end());
+    }
+    return args;
+}
+
+// A sweep that began a moment ago: traces only near the right edge, and the graticule alone
+// to the left of them.
+::testing::AssertionResult freshlyBegun(const Picture& plot)
+{
+    const auto leftmost = leftmostTraceColumn(plot);
+    if (leftmost && *leftmost < NewSweepColumn)
+        return ::testing::AssertionFailure() << "a trace reaches column " << *leftmost;
+    return hasGraticule(plot, ClearedColumn, 2);
+}
+
+class StackLimitTest : public KorvaneTest, public ::testing::WithParamInterface<int>
+{
+protected:
+    std::optional<int> stackKilobytes() const override { return GetParam(); }
+
+    // The plot once it shows a sweep that began a moment ago, if it comes to within the time.
+    std::optional<Picture> awaitFreshSweep()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + Patience;
+        do {
+            Picture plot { capture() };
+            if (freshlyBegun(plot))
+                return plot;
+            pause(Milliseconds { 20 });
+        } while (std::chrono::steady_clock::now() < deadline);
+        return std::nullopt;
+    }
+};
+
+TEST_P(StackLimitTest, AStormOfStartsLeavesItRespondingAndAStartPastTheBoundStillStarts)
+{
+    click(Control::Start);
+    pause(Milliseconds { 200 });
+    // Far more Starts than any bound lets nest.
+    input().run(startStorm(onScreen(Control::Start), 300));
+    ASSERT_TRUE(running()) << "the program ended in the storm: "
+                           << harness::describeStatus(exitStatus(Milliseconds { 0 }).value_or(0));
+    EXPECT_TRUE(readoutShows(Control::XReadout, Aside, Aside.x));
+    EXPECT_TRUE(readoutShows(Control::YReadout, Aside, Aside.y));
+
+    // The sweep at the bound has drawn for a while; one more Start clears it and sweeps anew.
+    pause(Milliseconds { 2500 });
+    const Picture before { capture() };
+    ASSERT_FALSE(freshlyBegun(before)) << "no sweep ran on after the storm";
+    clickThenMoveTo(Control::Start, Aside);
+    const auto fresh = awaitFreshSweep();
+    ASSERT_TRUE(fresh) << "the Start past the bound cleared nothing";
+    pause(Milliseconds { 2500 });
+    EXPECT_FALSE(freshlyBegun(capture())) << "the new sweep does not move";
+
+    click(Control::End);
+    pause(Milliseconds { 1000 });
+    const Picture ended { capture() };
+    pause(Milliseconds { 1000 });
+    EXPECT_EQ(differingPixels(ended, capture()), 0U) << "the picture still moves after End";
+    EXPECT_TRUE(running());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kilobytes, StackLimitTest, ::testing::Values(192, 256, 1024),
+    [](const auto& tested) { return std::to_string(tested.param); });
+
+TEST(StackLimitAtStartUp, TooSmallALimitIsNamedInOneLineAndEndsWithStatusOne)
+{
+    const harness::XSession* session { Sessions::at(SessionDpi) };
+    if (!session)
+        GTEST_SKIP() << "korvane-e2e: display tools missing: " << Sessions::unavailableReason();
+    const auto directory = harness::scratchPath("small-stack");
+    std::filesystem::create_directories(directory);
+    const auto stderrPath = directory / "stderr";
+    const auto program
+        = programUnderTest().start({ {}, session->environment(), stderrPath, directory, {}, 64 });
+    const auto status = program->waitFor(Milliseconds { 15000 });
+    ASSERT_TRUE(status) << "still running";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1)
+        << harness::describeStatus(*status);
+    const std::string said { harness::readFile(stderrPath) };
+    EXPECT_NE(said.find("korvane: the stack limit leaves"), std::string::npos) << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+}
+
+} // namespace
+
+} // namespace e2e

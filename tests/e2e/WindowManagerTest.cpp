@@ -1,0 +1,216 @@
+// The window with the window managers of Debian desktops: never minimised or maximised, off the
+// taskbar, closed by its close button, and its frame on the screen when the manager comes up
+// after the program.
+#include "OwnSession.h"
+
+#include <ostream>
+
+namespace e2e {
+
+namespace {
+
+using harness::WindowManager;
+
+constexpr Milliseconds ManagerPatience { 5000 };
+// Time for a manager to act on a request, and for the program to answer what it did.
+constexpr Milliseconds RequestSettle { 500 };
+constexpr Milliseconds PromptExit { 3000 };
+constexpr std::uint32_t NormalState { 1 };
+// _NET_WM_STATE's action, and the source that pagers and task bars give.
+constexpr std::uint32_t AddState { 1 };
+constexpr std::uint32_t FromAPager { 2 };
+
+struct ManagerCase
+{
+    const char* name;
+    WindowManager manager;
+
+    // Its name in the runner's messages, not its bytes.
+    friend void PrintTo(const ManagerCase& tested, std::ostream* out) { *out << tested.name; }
+};
+
+const auto Managers = ::testing::Values(ManagerCase { "Openbox", WindowManager::Openbox },
+    ManagerCase { "Icewm", WindowManager::Icewm }, ManagerCase { "Xfwm4", WindowManager::Xfwm4 });
+
+// A window's list of atoms by name, for messages.
+std::string named(const harness::XDisplay& display, xcb_window_t window, const char* property)
+{
+    std::string text;
+    for (const auto atom : display.properties().items(window, property))
+        text += (text.empty() ? "" : ", ") + display.properties().atomName(atom);
+    return std::string { property } + " [" + text + "]";
+}
+
+bool offers(const harness::XDisplay& display, xcb_window_t window, const std::string& action)
+{
+    return display.properties().holds(
+        window, "_NET_WM_ALLOWED_ACTIONS", "_NET_WM_ACTION_" + action);
+}
+
+bool inState(const harness::XDisplay& display, xcb_window_t window, const std::string& state)
+{
+    return display.properties().holds(window, "_NET_WM_STATE", "_NET_WM_STATE_" + state);
+}
+
+// Mapped, in the normal state and not hidden, as a person would find it.
+bool onTheScreen(const harness::XDisplay& display, xcb_window_t window)
+{
+    const auto state = display.properties().items(window, "WM_STATE");
+    return display.viewable(window) && !state.empty() && state.front() == NormalState
+        && !inState(display, window, "HIDDEN");
+}
+
+// Asks the manager to add one or two states to the window, as a pager's button would.
+void requestStates(const harness::XDisplay& display, xcb_window_t window, const char* first,
+    const char* second = nullptr)
+{
+    xcb_client_message_event_t message {};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = display.properties().atom("_NET_WM_STATE");
+    message.data.data32[0] = AddState;
+    message.data.data32[1] = display.properties().atom(first);
+    message.data.data32[2]
+        = second ? display.properties().atom(second) : xcb_atom_t { XCB_ATOM_NONE };
+    message.data.data32[3] = FromAPager;
+    // Unchecked: what the manager made of it shows in the window's states.
+    xcb_send_event(display.connection(), 0, display.root(),
+        XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+        reinterpret_cast<const char*>(&message));
+    xcb_flush(display.connection());
+}
+
+} // namespace
+
+class ManagerTest : public OwnSessionTest, public ::testing::WithParamInterface<ManagerCase>
+{
+protected:
+    void SetUp() override { startOwnSession({ .manager = GetParam().manager }); }
+
+    bool offers(const std::string& action) const
+    {
+        return e2e::offers(display(), window(), action);
+    }
+    bool inState(const std::string& state) const
+    {
+        return e2e::inState(display(), window(), state);
+    }
+    bool onTheScreen() const { return e2e::onTheScreen(display(), window()); }
+
+    // Once the manager has taken the window on, and given it a while to settle on what it
+    // offers: the window may be taken on a second time.
+    void awaitTheManagersHold()
+    {
+        EXPECT_TRUE(eventually([&] { return onTheScreen() && offers("CLOSE"); }, ManagerPatience));
+        // Not an expectation of its own: the tests say what they find afterwards.
+        static_cast<void>(
+            eventually([&] { return onTheScreen() && offers("CLOSE") && !offers("MINIMIZE"); },
+                ManagerPatience));
+    }
+
+    // Returns once the manager has dealt with every request sent before: it handles them in
+    // order, and this last one shows.
+    void awaitTheManager()
+    {
+        requestStates(display(), window(), "_NET_WM_STATE_ABOVE");
+        ASSERT_TRUE(eventually([&] { return inState("ABOVE"); }, ManagerPatience))
+            << "the manager does not answer";
+    }
+
+    bool plotShows(Rgb colour) const
+    {
+        const ScreenRect client { display().clientArea(window()) };
+        const harness::ClientPoint centre { geometry().inPlot(PlotWidth / 2, PlotHeight / 2) };
+        return display().capture({ client.x + centre.x, client.y + centre.y, 1, 1 }).at(0, 0)
+            == colour;
+    }
+};
+
+TEST_P(ManagerTest, OffersNeitherMinimiseNorMaximise)
+{
+    awaitTheManagersHold();
+    const std::string actions { named(display(), window(), "_NET_WM_ALLOWED_ACTIONS") };
+    EXPECT_FALSE(offers("MINIMIZE")) << actions;
+    EXPECT_FALSE(offers("MAXIMIZE_HORZ")) << actions;
+    EXPECT_FALSE(offers("MAXIMIZE_VERT")) << actions;
+}
+
+TEST_P(ManagerTest, AMinimiseRequestLeavesTheWindowOnTheScreen)
+{
+    awaitTheManagersHold();
+    input().run({ "windowminimize", std::to_string(window()) });
+    awaitTheManager();
+    EXPECT_TRUE(eventually([&] { return onTheScreen(); }, ManagerPatience))
+        << "the window is not mapped in the normal state; "
+        << named(display(), window(), "_NET_WM_STATE");
+    pause(RequestSettle);
+    EXPECT_TRUE(onTheScreen()) << "it did not stay there";
+    EXPECT_TRUE(plotShows(DarkGrey)) << "the plot is not on the screen";
+}
+
+TEST_P(ManagerTest, AMaximiseRequestLeavesItsSize)
+{
+    awaitTheManagersHold();
+    requestStates(
+        display(), window(), "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ");
+    awaitTheManager();
+    pause(RequestSettle);
+    const ScreenRect client { display().clientArea(window()) };
+    EXPECT_EQ(client.width, geometry().clientArea().width);
+    EXPECT_EQ(client.height, geometry().clientArea().height);
+    EXPECT_FALSE(inState("MAXIMIZED_VERT"));
+    EXPECT_FALSE(inState("MAXIMIZED_HORZ"));
+}
+
+TEST_P(ManagerTest, StaysOffTheTaskbarAndClosingItEndsTheProgramWithStatusZero)
+{
+    awaitTheManagersHold();
+    EXPECT_TRUE(inState("SKIP_TASKBAR")) << named(display(), window(), "_NET_WM_STATE");
+    display().askWindowManagerToClose(window());
+    const auto status = exitStatus(PromptExit);
+    ASSERT_TRUE(status) << "still running " << PromptExit.count() << " ms on";
+    EXPECT_TRUE(harness::endedCleanly(*status)) << harness::describeStatus(*status);
+}
+
+INSTANTIATE_TEST_SUITE_P(Managers, ManagerTest, Managers, CaseName {});
+
+// The program shown on a display without a window manager, whose manager starts afterwards.
+class ManagerAfterTheWindowTest : public OwnSessionTest,
+                                  public ::testing::WithParamInterface<ManagerCase>
+{
+protected:
+    void SetUp() override
+    {
+        startOwnSession({ .windowManager = false, .manager = GetParam().manager });
+    }
+};
+
+TEST_P(ManagerAfterTheWindowTest, FrameWithItsTitleBarStaysOnTheScreen)
+{
+    ownSession().startWindowManager();
+    const auto framed = [&] {
+        return onTheScreen(display(), window())
+            && display().properties().items(window(), "_NET_FRAME_EXTENTS").size() == 4;
+    };
+    ASSERT_TRUE(eventually(framed, ManagerPatience)) << "the manager never framed the window";
+    // A manager may take the window on a second time, once it has seen what it is.
+    pause(RequestSettle);
+    ASSERT_TRUE(eventually(framed, ManagerPatience));
+
+    const ScreenRect client { display().clientArea(window()) };
+    const harness::FrameExtents extents { display().frameExtents(window()) };
+    const xcb_screen_t& screen {
+        *xcb_setup_roots_iterator(xcb_get_setup(display().connection())).data
+    };
+    EXPECT_GE(client.x - extents.left, 0);
+    EXPECT_GE(client.y - extents.top, 0) << "the title bar is above the screen";
+    EXPECT_LE(client.x + client.width + extents.right, screen.width_in_pixels);
+    EXPECT_LE(client.y + client.height + extents.bottom, screen.height_in_pixels);
+    EXPECT_EQ(client.width, geometry().clientArea().width);
+    EXPECT_EQ(client.height, geometry().clientArea().height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Managers, ManagerAfterTheWindowTest, Managers, CaseName {});
+
+} // namespace e2e

@@ -1,0 +1,40 @@
+#include "tests/support/Launcher.h"
+
+#include "tests/support/NativeLauncher.h"
+
+#include <stdexcept>
+
+namespace harness {
+
+namespace {
+
+constexpr Milliseconds PollInterval { 5 };
+
+} // namespace
+
+xcb_window_t awaitWindow(
+    const Launcher& launcher, const XDisplay& display, Child& program, Milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (const auto window = launcher.findWindow(display, program);
+            window && display.viewable(*window))
+            return *window;
+        if (const auto status = program.waitFor(Milliseconds { 0 }))
+            throw std::runtime_error { launcher.describe() + " " + describeStatus(*status)
+                + " before it showed its window" };
+        pause(PollInterval);
+    }
+    throw std::runtime_error { "no window of " + launcher.describe() + " within "
+        + std::to_string(timeout.count()) + " ms" };
+}
+
+std::unique_ptr<Launcher> makeLauncher(
+    const std::string& kind, const std::filesystem::path& program)
+{
+    if (kind == "native")
+        return std::make_unique<NativeLauncher>(program);
+    return nullptr;
+}
+
+} // namespace harness

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "tests/support/ChildProcess.h"
+#include "tests/support/XDisplay.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+#include <xcb/xcb.h>
+
+namespace harness {
+
+struct Launch
+{
+    // What follows the program's name on its command line.
+    std::vector<std::string> arguments;
+    std::vector<std::string> environment;
+    // Empty paths: its output is dropped, and it runs in the caller's working directory.
+    std::filesystem::path stderrPath;
+    std::filesystem::path workingDirectory;
+    // Standard streams (0, 1, 2) that it starts without, as after `2>&-` in a shell.
+    std::vector<int> closedStreams {};
+    // The stack limit that the program starts under, as `ulimit -s` sets it; empty for the
+    // caller's own.
+    std::optional<int> stackKilobytes {};
+};
+
+// How one build of the program is started and how its window is told apart from every other on
+// the display. Everything that drives the real program starts it through one of these, so that
+// another build runs the same checks by another launcher alone.
+class Launcher
+{
+public:
+    virtual ~Launcher() = default;
+
+    virtual std::unique_ptr<Child> start(const Launch& launch) const = 0;
+    // The program's main window if it exists yet, shown or not.
+    virtual std::optional<xcb_window_t> findWindow(
+        const XDisplay& display, const Child& program) const = 0;
+    // What is started, for messages.
+    virtual std::string describe() const = 0;
+};
+
+// Waits until the program's main window is shown, and gives it. Throws when the program ends or
+// shows nothing within the timeout.
+xcb_window_t awaitWindow(
+    const Launcher& launcher, const XDisplay& display, Child& program, Milliseconds timeout);
+
+// The launcher of a kind, as a command line names it; null for a kind that is not known.
+// "native" runs the program file itself.
+std::unique_ptr<Launcher> makeLauncher(
+    const std::string& kind, const std::filesystem::path& program);
+
+} // namespace harness

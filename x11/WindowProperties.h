@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+#include <xcb/xcb.h>
+
+namespace x11 {
+
+// The properties of windows on one connection, as the X server holds them at the moment of
+// asking. Atoms are interned on first use and kept for the connection's life. A property that
+// is missing, or a window that has gone, reads as empty.
+class WindowProperties final
+{
+public:
+    explicit WindowProperties(xcb_connection_t* connection);
+
+    xcb_atom_t atom(std::string_view name) const;
+    std::string atomName(xcb_atom_t atom) const;
+
+    // The items of a property in 32-bit format: cardinals, atoms, window ids.
+    std::vector<std::uint32_t> items(xcb_window_t window, std::string_view property) const;
+    // The bytes of a property in 8-bit format, such as a name.
+    std::string text(xcb_window_t window, std::string_view property) const;
+    // Whether a list of atoms, such as the window's states, holds this one.
+    bool holds(xcb_window_t window, std::string_view property, std::string_view value) const;
+
+    void appendAtom(xcb_window_t window, std::string_view property, std::string_view value) const;
+    void replaceText(xcb_window_t window, std::string_view property, std::string_view text) const;
+
+private:
+    xcb_connection_t* m_connection { nullptr };
+    mutable std::map<std::string, xcb_atom_t, std::less<>> m_atoms;
+};
+
+} // namespace x11
