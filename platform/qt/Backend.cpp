@@ -1,7 +1,6 @@
 #include "platform/Backend.h"
 
 #include "platform/RuntimeError.h"
-#include "platform/qt/X11PictureSurface.h"
 #include "platform/qt/X11Pointer.h"
 
 #include <QApplication>
@@ -78,7 +77,6 @@ void runPendingEvents()
     // depth of nesting.
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
-    qt::X11PictureSurface::sendDrawing();
 }
 
 void showRuntimeError(const RuntimeError& error) noexcept

@@ -1,5 +1,6 @@
 #include "platform/qt/X11PictureSurface.h"
 
+#include <QAbstractEventDispatcher>
 #include <QGuiApplication>
 #include <QPaintEvent>
 #include <algorithm>
@@ -104,6 +105,13 @@ X11PictureSurface::X11PictureSurface(
     // A click on it focuses the picture box around it, as before it had a window.
     setFocusPolicy(Qt::NoFocus);
     qApp->installNativeEventFilter(this);
+    // What was drawn goes to the server in one write as the next pass of the event loop or
+    // pump begins, so that it shows by that pass's end.
+    if (const auto* dispatcher = QAbstractEventDispatcher::instance()) {
+        connect(dispatcher, &QAbstractEventDispatcher::awake, this, &X11PictureSurface::send);
+        connect(
+            dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &X11PictureSurface::send);
+    }
 }
 
 X11PictureSurface::~X11PictureSurface()
@@ -121,6 +129,14 @@ void X11PictureSurface::changed(const QRect& area)
         put(shown);
 }
 
+void X11PictureSurface::send()
+{
+    if (!m_unsent)
+        return;
+    xcb_flush(m_connection);
+    m_unsent = false;
+}
+
 void X11PictureSurface::moved(const QRect& block, QPoint offset)
 {
     const QRect target = block & m_image.rect();
@@ -131,14 +147,7 @@ void X11PictureSurface::moved(const QRect& block, QPoint offset)
         static_cast<std::int16_t>(from.y()), static_cast<std::int16_t>(target.x()),
         static_cast<std::int16_t>(target.y()), static_cast<std::uint16_t>(target.width()),
         static_cast<std::uint16_t>(target.height()));
-}
-
-void X11PictureSurface::sendDrawing()
-{
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return;
-    if (const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
-        xcb_flush(x11->connection());
+    m_unsent = true;
 }
 
 bool X11PictureSurface::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
@@ -273,6 +282,7 @@ void X11PictureSurface::put(const QRect& area)
             static_cast<std::uint32_t>(rowBytes * static_cast<std::size_t>(rows)),
             reinterpret_cast<const std::uint8_t*>(first));
     }
+    m_unsent = true;
 }
 
 QRect X11PictureSurface::onWindow(const QRect& area) const

@@ -29,14 +29,10 @@ public:
     X11PictureSurface(const X11PictureSurface&) = delete;
     X11PictureSurface& operator=(const X11PictureSurface&) = delete;
 
-    // Sends what was drawn into an area of the image, or that a block of the image holds what
-    // lay `offset` pixels away from it; it shows once sendDrawing() has been called.
+    // Shows what was drawn into an area of the image, or that a block of the image holds what
+    // lay `offset` pixels away from it, by the end of the next pass of the event loop or pump.
     void changed(const QRect& area);
     void moved(const QRect& block, QPoint offset);
-
-    // Sends the server what every surface has drawn. The event pump calls it at the end of each
-    // pass, so that what was drawn before a pass shows by its end, in one write for all of it.
-    static void sendDrawing();
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
@@ -46,6 +42,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void send();
     void attach();
     void watchVisibility();
     void setCopiesReportGaps(bool report);
@@ -60,6 +57,8 @@ private:
     // The window's depth once it is known to take the image's pixels, else 0.
     std::uint8_t m_depth { 0 };
     bool m_copiesReportGaps { true };
+    // Whether requests wait in the connection's buffer.
+    bool m_unsent { false };
     // Rows of a block narrower than the image, laid end to end as the server takes them.
     std::vector<std::uint32_t> m_rows;
 };
