@@ -66,6 +66,8 @@ public:
         return false;
     }
 
+    // The requests are not checked: one the server refused would only make the step look
+    // cheaper, and the figures are read beside the program's, never judged alone.
     void step(int index)
     {
         moveOwnCopy();
@@ -134,9 +136,14 @@ int main(int argc, char** argv)
         return 2;
     }
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection)) {
+        std::fprintf(stderr, "korvane_scroll_floor: cannot reach the X server\n");
+        xcb_disconnect(connection);
+        return 1;
+    }
     Floor floor { connection, width, height };
-    if (xcb_connection_has_error(connection) || !floor.show()) {
-        std::fprintf(stderr, "korvane_scroll_floor: cannot show a window on the X server\n");
+    if (!floor.show()) {
+        std::fprintf(stderr, "korvane_scroll_floor: the window was never shown\n");
         xcb_disconnect(connection);
         return 1;
     }

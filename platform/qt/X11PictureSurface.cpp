@@ -117,8 +117,7 @@ X11PictureSurface::X11PictureSurface(
 X11PictureSurface::~X11PictureSurface()
 {
     qApp->removeNativeEventFilter(this);
-    if (m_gc != 0)
-        xcb_free_gc(m_connection, m_gc);
+    dropContext();
 }
 
 void X11PictureSurface::changed(const QRect& area)
@@ -133,7 +132,9 @@ void X11PictureSurface::send()
 {
     if (!m_unsent)
         return;
-    xcb_flush(m_connection);
+    // A connection that broke fails the toolkit's own next request too, which ends the program;
+    // the result is not examined here.
+    static_cast<void>(xcb_flush(m_connection));
     m_unsent = false;
 }
 
@@ -143,6 +144,8 @@ void X11PictureSurface::moved(const QRect& block, QPoint offset)
     if (target.isEmpty() || !drawable())
         return;
     const QPoint from = target.topLeft() - offset;
+    // Not checked: a request that fails, on a window destroyed meanwhile, is reported to the
+    // toolkit's handler of errors, and the image stays the picture's truth whatever the screen.
     xcb_copy_area(m_connection, m_window, m_window, m_gc, static_cast<std::int16_t>(from.x()),
         static_cast<std::int16_t>(from.y()), static_cast<std::int16_t>(target.x()),
         static_cast<std::int16_t>(target.y()), static_cast<std::uint16_t>(target.width()),
@@ -205,10 +208,8 @@ void X11PictureSurface::attach()
     const auto window = static_cast<std::uint32_t>(internalWinId());
     if (window == m_window)
         return;
-    if (m_gc != 0)
-        xcb_free_gc(m_connection, m_gc);
+    dropContext();
     m_window = window;
-    m_gc = 0;
     m_depth = 0;
     m_copiesReportGaps = true;
     if (m_window == 0)
@@ -223,6 +224,8 @@ void X11PictureSurface::attach()
     // Until the server has said that nothing covers the window, a copy reports any part of its
     // source that it could not find, so that it is drawn anew.
     const std::uint32_t reportGaps[] { 1 };
+    // Not checked, as the copies are not: without the context they fail in turn, and are
+    // reported the same way.
     xcb_create_gc(m_connection, m_gc, m_window, XCB_GC_GRAPHICS_EXPOSURES, reportGaps);
     watchVisibility();
 }
@@ -237,6 +240,7 @@ void X11PictureSurface::watchVisibility()
     if (!attributes)
         return;
     const std::uint32_t mask[] { attributes->your_event_mask | XCB_EVENT_MASK_VISIBILITY_CHANGE };
+    // Not checked: refused, it leaves the copies reporting gaps, which costs an event a copy.
     xcb_change_window_attributes(m_connection, m_window, XCB_CW_EVENT_MASK, mask);
 }
 
@@ -246,7 +250,17 @@ void X11PictureSurface::setCopiesReportGaps(bool report)
         return;
     m_copiesReportGaps = report;
     const std::uint32_t value[] { report ? 1U : 0U };
+    // Not checked, as the copies are not.
     xcb_change_gc(m_connection, m_gc, XCB_GC_GRAPHICS_EXPOSURES, value);
+}
+
+void X11PictureSurface::dropContext()
+{
+    if (m_gc == 0)
+        return;
+    // Not checked: a context the server no longer has goes with the connection anyway.
+    xcb_free_gc(m_connection, m_gc);
+    m_gc = 0;
 }
 
 bool X11PictureSurface::drawable() const
@@ -276,6 +290,7 @@ void X11PictureSurface::put(const QRect& area)
                     rowBytes);
             first = m_rows.data();
         }
+        // Not checked, as the copies are not.
         xcb_put_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_window, m_gc,
             static_cast<std::uint16_t>(area.width()), static_cast<std::uint16_t>(rows),
             static_cast<std::int16_t>(area.left()), static_cast<std::int16_t>(top), 0, m_depth,

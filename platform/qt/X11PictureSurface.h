@@ -46,6 +46,7 @@ private:
     void attach();
     void watchVisibility();
     void setCopiesReportGaps(bool report);
+    void dropContext();
     bool drawable() const;
     void put(const QRect& area);
     QRect onWindow(const QRect& area) const;
