@@ -5,11 +5,15 @@
 #   ./build.sh bench  install what the tests need, build, run the benchmarks
 #   ./build.sh deb    install what packaging needs, build the Debian package, install it, try
 #                     it and remove it again (needs root or sudo)
+#   ./build.sh windows        install mingw-w64 and Wine as well, cross-build korvane.exe and
+#                             run its tests under Wine
+#   ./build.sh windows-bench  the same build, then the benchmarks under Wine
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 mode="${1:-run}"
 build="${KORVANE_BUILD_DIR:-$here/build}"
+windows_build="${KORVANE_WINDOWS_BUILD_DIR:-$here/build-windows}"
 jobs="$(nproc 2>/dev/null || echo 2)"
 
 # The packages, by what they are for; each mode installs the lists that it names.
@@ -21,10 +25,15 @@ display_packages=(xvfb xauth xdotool openbox x11-xserver-utils)
 # Two more window managers, to check that each offers neither minimise nor maximise.
 window_manager_packages=(icewm xfwm4 dbus-daemon)
 program_packages=("${build_packages[@]}" "${run_packages[@]}")
+test_packages=(libgtest-dev libbenchmark-dev)
 tests_packages=("${program_packages[@]}" "${display_packages[@]}" "${window_manager_packages[@]}"
   "${test_packages[@]}")
-test_packages=(libgtest-dev libbenchmark-dev)
 deb_packages=(dpkg-dev file desktop-file-utils)
+# The cross build: the compilers, and Wine with its own fonts to run the tests on. The icon's
+# generator is built for this machine with its Qt, and GoogleTest from the sources that come with
+# libgtest-dev.
+windows_packages=("${build_packages[@]}" "${test_packages[@]}" xvfb xauth
+  g++-mingw-w64-x86-64-posix wine wine64 fonts-wine)
 
 install_missing() {
   local missing=()
@@ -121,6 +130,30 @@ run_tests() {
   summarise
 }
 
+build_windows() {
+  cmake -S "$here" -B "$windows_build" -DKORVANE_WERROR=ON -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64-x86_64.cmake"
+  cmake --build "$windows_build" -j "$jobs"
+  local program="$windows_build/korvane.exe"
+  echo "korvane.exe: $program, $(stat -c %s "$program") bytes; imports:" \
+    $(x86_64-w64-mingw32-objdump -p "$program" | sed -n 's/^[[:space:]]*DLL Name: //p')
+}
+
+# The test programs run through tools/wine/run.sh, on an X server and Wine servers that the test
+# run starts first and stops last.
+windows_tests() {
+  build_windows
+  run_suite windows "$windows_build"
+  summarise
+}
+
+windows_bench() {
+  build_windows
+  local run=("$here/tools/wine/run.sh" "$windows_build/wine" 96)
+  "${run[@]}" "$windows_build/bench/korvane_step_bench.exe"
+  "${run[@]}" "$windows_build/bench/korvane_timing_bench.exe"
+}
+
 case "$mode" in
   run)
     install_missing "${program_packages[@]}"
@@ -143,8 +176,16 @@ case "$mode" in
     "$build/bench/korvane_step_bench"
     "$here/bench/run-bench.sh" "$build"
     ;;
+  windows)
+    install_missing "${windows_packages[@]}"
+    windows_tests
+    ;;
+  windows-bench)
+    install_missing "${windows_packages[@]}"
+    windows_bench
+    ;;
   *)
-    echo "usage: $0 run|test|deb|bench" >&2
+    echo "usage: $0 run|test|deb|bench|windows|windows-bench" >&2
     exit 2
     ;;
 esac

@@ -257,12 +257,13 @@ int main()
     const char* chosen = std::getenv("QT_QPA_PLATFORM");
     platform::testing::drawOffscreen(!chosen || std::string_view { chosen } != "xcb");
     platform::Application application;
-    // Line by line, so that a run cut short still shows what it measured.
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    // Unbuffered, so that a run cut short still shows what it measured.
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
     std::printf("korvane_step_bench: one sweep step against a full redraw from data\n");
-    std::printf("(QT_QPA_PLATFORM=%s; no waiting; the passes of the event pump that show the "
-                "scroll and the segments are timed apart)\n",
-        std::getenv("QT_QPA_PLATFORM"));
+    const char* qtPlatform = std::getenv("QT_QPA_PLATFORM");
+    std::printf("(%s backend%s%s; no waiting; the passes of the event pump that show the scroll "
+                "and the segments are timed apart)\n",
+        KORVANE_BACKEND_NAME, qtPlatform ? ", QT_QPA_PLATFORM=" : "", qtPlatform ? qtPlatform : "");
     for (const PlotCase& plot : Cases)
         runCase(plot);
     return 0;

@@ -155,6 +155,46 @@ TEST(Segments, JoinThePreviousPointToTheNewOneTwoPixelsWide)
     EXPECT_EQ(plot.signal.pixel(526, 310), Background);
 }
 
+struct SteepCase
+{
+    const char* name;
+    std::int16_t fromRow;
+    std::int16_t toRow;
+};
+
+class SteepSegment : public testing::TestWithParam<SteepCase>
+{ };
+
+// The scroll never writes the last four columns and copies them one band to the left at every
+// step, so a pen that reaches into them smears a stripe across the whole plot.
+TEST_P(SteepSegment, LeavesTheFourColumnsTheScrollNeverWritesAsTheyWere)
+{
+    constexpr int W { 529 };
+    constexpr int H { 454 };
+    PlotFixture plot { W, H };
+    const auto marker = [](int x) { return platform::rgb(10, 20, x - W + 100); };
+    for (int x = W - 4; x < W; ++x)
+        plot.signal.drawLine(static_cast<float>(x), 0, static_cast<float>(x), H - 1, marker(x));
+
+    const SteepCase& segment = GetParam();
+    sweep::drawSegments(plot.signal, W - 9, W - 5, { segment.fromRow, segment.toRow },
+        { segment.toRow, segment.fromRow });
+
+    EXPECT_EQ(plot.signal.pixel(W - 5, segment.toRow), Green);
+    EXPECT_EQ(plot.signal.pixel(W - 5, segment.fromRow), Red);
+    for (int x = W - 4; x < W; ++x) {
+        for (int y = 0; y < H; ++y)
+            ASSERT_EQ(plot.signal.pixel(x, y), marker(x)) << x << "," << y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SteepSegment,
+    testing::Values(SteepCase { "fourDown", 200, 204 }, SteepCase { "fiveUp", 205, 200 },
+        SteepCase { "sixDown", 200, 206 }, SteepCase { "eightUp", 208, 200 },
+        SteepCase { "twelveDown", 200, 212 }, SteepCase { "fortyUp", 240, 200 },
+        SteepCase { "twoHundredDown", 100, 300 }, SteepCase { "wholeHeightUp", 453, 0 }),
+    [](const auto& test) { return std::string { test.param.name }; });
+
 TEST(Segments, RedCoversGreenWhereTheTracesMeet)
 {
     PlotFixture plot { 529, 454 };

@@ -1,0 +1,157 @@
+// How the system's clock and timer serve the program, measured with the real clock through the
+// platform layer alone, so that every backend prints the same figures: the steps of the tick
+// count, the period of a 1 ms timer when the program is idle and while a sweep pumps, and the
+// period of the real sweep's steps. Figures only; nothing here fails on speed.
+
+#include "app/OscilloscopeForm.h"
+#include "bench/Figures.h"
+#include "platform/Application.h"
+#include "platform/Backend.h"
+#include "platform/EventPump.h"
+#include "platform/SystemCalls.h"
+#include "platform/Timer.h"
+#include "platform/Window.h"
+#include "platform/testing/Seams.h"
+#include "platform/testing/UserActions.h"
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+constexpr int TimerTicksWanted { 2000 };
+constexpr std::size_t StepsWanted { 100 };
+constexpr auto TickCountSpan { 1s };
+// Ends a sweep that does not reach its count, so that the run reports what it has.
+constexpr auto GiveUpAfter { 30s };
+
+void printFigures(const char* what, const std::vector<double>& samples, const char* unit)
+{
+    std::printf("  %-40s median %7.2f %s   p99 %7.2f %s   max %7.2f %s   (%zu)\n", what,
+        bench::median(samples), unit, bench::percentile(samples, 0.99), unit,
+        bench::maximum(samples), unit, samples.size());
+}
+
+std::vector<double> intervalsMs(const std::vector<Clock::time_point>& times)
+{
+    std::vector<double> intervals;
+    for (std::size_t i = 1; i < times.size(); ++i)
+        intervals.push_back(bench::milliseconds(times[i] - times[i - 1]));
+    return intervals;
+}
+
+void measureTickCount()
+{
+    std::vector<double> increments;
+    std::int32_t last = platform::GetTickCount();
+    const auto until = Clock::now() + TickCountSpan;
+    while (Clock::now() < until) {
+        const std::int32_t now = platform::GetTickCount();
+        if (now != last)
+            increments.push_back(static_cast<double>(static_cast<std::uint32_t>(now - last)));
+        last = now;
+    }
+    printFigures("tick count: each increment", increments, "ms");
+}
+
+// The idle event loop ends when the window is closed, so the last tick closes it.
+void measureIdleTimer(platform::Application& application)
+{
+    platform::Window window { "Korvane timing", 3000, 1500 };
+    platform::Timer timer { window, 1 };
+    std::vector<Clock::time_point> ticks;
+    timer.onTick([&] {
+        ticks.push_back(Clock::now());
+        if (ticks.size() == TimerTicksWanted)
+            platform::testing::postClose(window);
+    });
+    window.show();
+    static_cast<void>(application.exec());
+    printFigures("1 ms timer, idle event loop", intervalsMs(ticks), "ms");
+}
+
+void measurePumpedTimer()
+{
+    platform::Window window { "Korvane timing", 3000, 1500 };
+    platform::Timer timer { window, 1 };
+    std::vector<Clock::time_point> ticks;
+    timer.onTick([&] { ticks.push_back(Clock::now()); });
+    window.show();
+    while (ticks.size() < TimerTicksWanted)
+        platform::pumpEvents();
+    printFigures("1 ms timer, pump spinning as a sweep's wait", intervalsMs(ticks), "ms");
+}
+
+// Passes the system's tick count through and tells each step's start from the pattern of
+// readings: a step reads the count three times with no pump between, its wait once per pump.
+class StepRecorder final : public platform::TickSource, public platform::PumpObserver
+{
+public:
+    explicit StepRecorder(platform::CommandButton& end)
+        : m_end { end }
+    { }
+
+    std::uint32_t millisecondsSinceStart() override
+    {
+        if (m_readingsSincePass++ == 0)
+            m_firstReading = Clock::now();
+        return platform::backend::millisecondsSinceStart();
+    }
+
+    void beforePass() override
+    {
+        if (m_readingsSincePass >= 3)
+            m_starts.push_back(m_firstReading);
+        m_readingsSincePass = 0;
+        const bool enough = m_starts.size() > StepsWanted
+            || (!m_starts.empty() && Clock::now() - m_starts.front() > GiveUpAfter);
+        if (enough && !m_endPosted) {
+            platform::testing::postClick(m_end);
+            m_endPosted = true;
+        }
+    }
+
+    const std::vector<Clock::time_point>& starts() const { return m_starts; }
+
+private:
+    platform::CommandButton& m_end;
+    int m_readingsSincePass { 0 };
+    Clock::time_point m_firstReading;
+    std::vector<Clock::time_point> m_starts;
+    bool m_endPosted { false };
+};
+
+void measureSteps()
+{
+    OscilloscopeForm form;
+    form.show();
+    StepRecorder recorder { form.cmdBtn[1] };
+    platform::testing::setTickSource(&recorder);
+    platform::testing::setPumpObserver(&recorder);
+    platform::testing::postClick(form.cmdBtn[0]);
+    // The click starts the sweep inside this pass; it returns once End has stopped it.
+    platform::pumpEvents();
+    platform::testing::setPumpObserver(nullptr);
+    platform::testing::setTickSource(nullptr);
+    printFigures("sweep step (50 ms asked, 1 ms timer live)", intervalsMs(recorder.starts()), "ms");
+}
+
+} // namespace
+
+int main()
+{
+    platform::Application application;
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    std::printf("korvane_timing_bench: the real clock and timers, through the platform layer\n");
+    measureTickCount();
+    measurePumpedTimer();
+    measureSteps();
+    // Last: the idle loop ends with its window closed.
+    measureIdleTimer(application);
+    return 0;
+}

@@ -1,0 +1,176 @@
+#include "platform/testing/UserActions.h"
+
+#include "platform/win32/CommandButtonImpl.h"
+#include "platform/win32/LabelImpl.h"
+#include "platform/win32/MessageLoop.h"
+#include "platform/win32/PictureBoxImpl.h"
+#include "platform/win32/Text.h"
+#include "platform/win32/TextBoxImpl.h"
+#include "platform/win32/TimerImpl.h"
+#include "platform/win32/WindowImpl.h"
+
+#include <string>
+
+namespace platform::testing {
+
+// Each action is posted, as the system posts its own input, so that the next pass of the pump
+// or the loop handles it. A post fails only when the window is gone or the queue is full, and a
+// test then sees that nothing happened.
+
+void postClick(CommandButton& button)
+{
+    const HWND control = button.impl().handle;
+    PostMessageW(GetParent(control), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), BN_CLICKED),
+        reinterpret_cast<LPARAM>(control));
+}
+
+void postTick(Timer& timer)
+{
+    PostMessageW(timer.impl().window->handle, win32::TickMessage, 0,
+        reinterpret_cast<LPARAM>(&timer.impl()));
+}
+
+void postClose(Window& window)
+{
+    // As the close button does: through the system menu's command, which closes the window.
+    PostMessageW(window.impl().handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+namespace {
+
+PixelRect placementOf(HWND control)
+{
+    RECT rect {};
+    GetWindowRect(control, &rect);
+    // The parent's client area is the origin; the call maps both corners.
+    MapWindowPoints(HWND_DESKTOP, GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
+    return { rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top };
+}
+
+} // namespace
+
+PixelRect placement(const Window& window)
+{
+    RECT client {};
+    GetClientRect(window.impl().handle, &client);
+    return { 0, 0, client.right, client.bottom };
+}
+
+PixelRect placement(const PictureBox& control) { return placementOf(control.impl().handle); }
+PixelRect placement(const TextBox& control) { return placementOf(control.impl().handle); }
+PixelRect placement(const Label& control) { return placementOf(control.impl().handle); }
+PixelRect placement(const CommandButton& control) { return placementOf(control.impl().handle); }
+
+std::int32_t dotsPerInch(const Window& window)
+{
+    return static_cast<std::int32_t>(GetDpiForWindow(window.impl().handle));
+}
+
+void setPixel(PictureBox& picture, std::int32_t x, std::int32_t y, Colour colour)
+{
+    picture.impl().setPixel(x, y, colour);
+}
+
+Colour shownPixel(const PictureBox& picture, std::int32_t x, std::int32_t y)
+{
+    // The window paints itself into a bitmap through the same code that paints the screen.
+    const PictureBox::Impl& box = picture.impl();
+    RECT client {};
+    GetClientRect(box.live(), &client);
+    const HDC screen = GetDC(box.handle);
+    const HDC memory = CreateCompatibleDC(screen);
+    const HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
+    const HGDIOBJ replaced = SelectObject(memory, bitmap);
+    PrintWindow(box.handle, memory, PW_CLIENTONLY);
+    const COLORREF shown = GetPixel(memory, box.edge + x, box.edge + y);
+    SelectObject(memory, replaced);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(box.handle, screen);
+    return rgb(GetRValue(shown), GetGValue(shown), GetBValue(shown));
+}
+
+void hideAndShow(Window& window)
+{
+    // The answers are the window's former visibility, not errors.
+    ShowWindow(window.impl().handle, SW_HIDE);
+    ShowWindow(window.impl().handle, SW_SHOW);
+}
+
+void movePointer(Point position)
+{
+    // Physical pixels, since the test program is aware of the screen's resolution. A refused
+    // move leaves the pointer where it was, which the test then reads.
+    SetCursorPos(position.x, position.y);
+}
+
+namespace {
+
+// Answers each message box as it is activated, which is once its text is in place.
+class MessageBoxAnswerer final
+{
+public:
+    static MessageBoxAnswerer& instance()
+    {
+        static MessageBoxAnswerer answerer;
+        return answerer;
+    }
+
+    void start(std::function<void(const std::string&)> seen)
+    {
+        m_seen = std::move(seen);
+        if (m_seen && !m_hook)
+            m_hook = SetWindowsHookExW(
+                WH_CBT, &MessageBoxAnswerer::onEvent, nullptr, GetCurrentThreadId());
+        if (!m_seen && m_hook) {
+            UnhookWindowsHookEx(m_hook);
+            m_hook = nullptr;
+        }
+    }
+
+private:
+    static LRESULT CALLBACK onEvent(int code, WPARAM wParam, LPARAM lParam)
+    {
+        if (code == HCBT_ACTIVATE)
+            instance().answer(reinterpret_cast<HWND>(wParam));
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+
+    static BOOL CALLBACK collectText(HWND child, LPARAM found)
+    {
+        wchar_t className[16] {};
+        GetClassNameW(child, className, 16);
+        auto& text = *reinterpret_cast<std::wstring*>(found);
+        const int length = GetWindowTextLengthW(child);
+        if (lstrcmpiW(className, L"Static") == 0 && length > static_cast<int>(text.size())) {
+            text.assign(static_cast<std::size_t>(length) + 1, L'\0');
+            text.resize(static_cast<std::size_t>(GetWindowTextW(child, text.data(), length + 1)));
+        }
+        return TRUE;
+    }
+
+    void answer(HWND box)
+    {
+        wchar_t className[16] {};
+        GetClassNameW(box, className, 16);
+        if (!m_seen || lstrcmpW(className, L"#32770") != 0)
+            return;
+        // The longest text in the box is its message; the others are its icon and buttons.
+        std::wstring text;
+        EnumChildWindows(box, &MessageBoxAnswerer::collectText, reinterpret_cast<LPARAM>(&text));
+        m_seen(win32::toUtf8(text));
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+    }
+
+    std::function<void(const std::string&)> m_seen;
+    HHOOK m_hook { nullptr };
+};
+
+} // namespace
+
+void answerMessageBoxes(std::function<void(const std::string& text)> seen)
+{
+    MessageBoxAnswerer::instance().start(std::move(seen));
+}
+
+} // namespace platform::testing

@@ -1,0 +1,40 @@
+#include "platform/BitBlt.h"
+
+#include "platform/win32/DeviceContext.h"
+#include "platform/win32/PictureBoxImpl.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace platform {
+
+namespace {
+
+bool isLive(const DeviceContext* context) { return context && IsWindow(context->picture().handle); }
+
+LONG clampedSum(std::int32_t start, std::int32_t length)
+{
+    return static_cast<LONG>(std::min<std::int64_t>(
+        std::int64_t { start } + length, std::numeric_limits<std::int32_t>::max()));
+}
+
+} // namespace
+
+std::int32_t BitBlt(DeviceContext* destination, std::int32_t x, std::int32_t y, std::int32_t width,
+    std::int32_t height, DeviceContext* source, std::int32_t sourceX, std::int32_t sourceY,
+    std::uint32_t rasterOperation)
+{
+    if (rasterOperation != SourceCopy || !isLive(destination) || !isLive(source))
+        return 0;
+    // The system would mirror a block of negative size; one of no size copies nothing.
+    if (width <= 0 || height <= 0)
+        return 1;
+    // The system's own copy: it reads an overlapping source whole before writing, and clips both
+    // blocks to their pictures.
+    const BOOL copied = ::BitBlt(destination->picture().memory, x, y, width, height,
+        source->picture().memory, sourceX, sourceY, SRCCOPY);
+    destination->picture().changed({ x, y, clampedSum(x, width), clampedSum(y, height) });
+    return copied ? 1 : 0;
+}
+
+} // namespace platform

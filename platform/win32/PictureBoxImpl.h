@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/Colour.h"
+#include "platform/PictureBox.h"
+#include "platform/Window.h"
+#include "platform/win32/DeviceContext.h"
+#include "platform/win32/Win32.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace platform {
+
+// A child window of its own class that shows a retained picture, a 32-bit DIB section in a
+// memory device context, inside a sunken edge. Drawing goes into the picture; painting copies
+// what changed out to the screen.
+struct PictureBox::Impl
+{
+    static Impl* of(HWND window);
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+    // The window, or the toolkit's error when it is gone.
+    HWND live() const;
+    // Notes a part of the picture that the screen does not show yet.
+    void changed(const RECT& part);
+    // Asks for the paint of what changed since the last call; false when nothing had.
+    bool showChanges();
+    void paint(HDC target, const RECT& area) const;
+    void paintEdge(HDC target) const;
+
+    Colour pixel(std::int32_t x, std::int32_t y) const;
+    void setPixel(std::int32_t x, std::int32_t y, Colour colour);
+
+    HWND handle { nullptr };
+    Window::Impl* form { nullptr };
+    // The sunken edge's width: 2 pixels at 96 dpi, scaled with the screen like everything else.
+    int edge { 2 };
+    int width { 0 };
+    int height { 0 };
+    HDC memory { nullptr };
+    HBITMAP bitmap { nullptr };
+    HGDIOBJ replacedBitmap { nullptr };
+    std::uint32_t* bits { nullptr };
+    HBRUSH background { nullptr };
+    std::int16_t lineWidth { 1 };
+    // In the window's coordinates. Asking the system for each drawing's paint costs more than
+    // the drawing under Wine, so the event pump asks once a pass for all that changed.
+    RECT unshown {};
+    std::unique_ptr<DeviceContext> deviceContext;
+};
+
+} // namespace platform

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/Layout.h"
+#include "platform/PictureBox.h"
+#include "platform/Timer.h"
+#include "platform/Window.h"
+#include "platform/win32/Win32.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+struct Window::Impl
+{
+    // The form whose window this is, or null for any other window.
+    static Impl* of(HWND window);
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+    // A child control at its place, in the window's font and, if it can take the focus, in the
+    // keyboard order; numbered from 100, so that no control answers to the numbers that Enter
+    // and Escape send.
+    HWND createControl(const wchar_t* className, const std::wstring& text, DWORD style,
+        DWORD extendedStyle, const ControlPlace& place);
+    // Takes a destroyed control out of the keyboard order and the click handlers.
+    void forget(HWND control);
+    RECT pixelsOf(const TwipRect& rect) const;
+
+    // Runs the unload handler; false when it cancelled the closing.
+    bool unload() const;
+    void focusFirst() const;
+
+    // Never shown: owning the window keeps it off the taskbar.
+    HWND owner { nullptr };
+    HWND handle { nullptr };
+    UINT dpi { 96 };
+    HFONT font { nullptr };
+    HICON bigIcon { nullptr };
+    HICON smallIcon { nullptr };
+    std::function<void()> loadHandler;
+    std::function<void(std::int16_t& cancel)> unloadHandler;
+    bool loaded { false };
+    // The focusable controls with their tab indices, in keyboard order, which is also their
+    // order on the screen's stack: the dialog manager's Tab follows that.
+    std::vector<std::pair<std::int32_t, HWND>> tabOrder;
+    HWND lastFocus { nullptr };
+    int nextControlId { 100 };
+    std::map<int, std::function<void()>*> clickHandlers;
+    std::vector<Timer::Impl*> timers;
+    std::vector<PictureBox::Impl*> pictures;
+};
+
+} // namespace platform

@@ -1,0 +1,123 @@
+// The keyboard on the real window, typed through the system's input queue: Tab runs through the
+// controls in the layout's order, and Enter and Escape press no button while the plot or a
+// read-out has the focus.
+
+#include "platform/win32/CommandButtonImpl.h"
+#include "platform/win32/PictureBoxImpl.h"
+#include "platform/win32/TextBoxImpl.h"
+#include "platform/win32/WindowImpl.h"
+#include "sweep/ScopeDisplay.h"
+#include "tests/FormFixture.h"
+
+#include <array>
+#include <vector>
+
+namespace korvane::testing {
+
+namespace {
+
+class Keyboard : public FormFixture
+{
+protected:
+    Keyboard()
+    {
+        // Typed keys go to the foreground window's focus.
+        SetForegroundWindow(form.window.impl().handle);
+        run();
+    }
+
+    // Down and up, as a key is struck, with Shift held around it when asked; handled by the pump.
+    void strike(WORD key, bool shifted = false)
+    {
+        std::vector<INPUT> inputs;
+        const auto add = [&inputs](WORD code, DWORD flags) {
+            INPUT input {};
+            input.type = INPUT_KEYBOARD;
+            input.ki.wVk = code;
+            input.ki.dwFlags = flags;
+            inputs.push_back(input);
+        };
+        if (shifted)
+            add(VK_SHIFT, 0);
+        add(key, 0);
+        add(key, KEYEVENTF_KEYUP);
+        if (shifted)
+            add(VK_SHIFT, KEYEVENTF_KEYUP);
+        ASSERT_EQ(SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)),
+            inputs.size());
+        run();
+    }
+
+    std::vector<HWND> tabOrder()
+    {
+        return { form.Signal.impl().handle, form.cmdBtn[0].impl().handle,
+            form.cmdBtn[1].impl().handle, form.Text1.impl().handle, form.Text2.impl().handle,
+            form.Command1.impl().handle };
+    }
+};
+
+TEST_F(Keyboard, FocusIsOnThePlotWhenTheWindowIsFirstShown)
+{
+    EXPECT_EQ(GetFocus(), form.Signal.impl().handle);
+}
+
+TEST_F(Keyboard, TabRunsThroughTheControlsInTheLayoutsOrderAndShiftTabBack)
+{
+    const std::vector<HWND> order = tabOrder();
+    for (std::size_t i = 1; i <= order.size(); ++i) {
+        strike(VK_TAB);
+        EXPECT_EQ(GetFocus(), order[i % order.size()]) << "after " << i << " Tab";
+    }
+    for (std::size_t i = 1; i <= order.size(); ++i) {
+        strike(VK_TAB, true);
+        EXPECT_EQ(GetFocus(), order[(order.size() - i) % order.size()])
+            << "after " << i << " Shift+Tab";
+    }
+}
+
+struct KeyCase
+{
+    const char* name;
+    int tabs;
+    WORD key;
+};
+
+class EnterAndEscape : public Keyboard, public ::testing::WithParamInterface<KeyCase>
+{ };
+
+// Start would draw the graticule, End does nothing that shows and Exit would end this program;
+// a sweep started by mistake is ended after a few passes.
+TEST_P(EnterAndEscape, PressNoButton)
+{
+    for (int i = 0; i < GetParam().tabs; ++i)
+        strike(VK_TAB);
+    const HWND focused = GetFocus();
+    harness.script.at(harness.script.passes() + 20, [this] { clickEnd(); });
+    strike(GetParam().key);
+    EXPECT_EQ(GetFocus(), focused);
+    EXPECT_EQ(form.SweepRunning, platform::False);
+    EXPECT_FALSE(plotHolds(sweep::GraticuleColour));
+    EXPECT_TRUE(harness.errors.kinds.empty());
+}
+
+// Tab 0 leaves the focus on the plot, 3 and 4 put it on the read-outs.
+INSTANTIATE_TEST_SUITE_P(Table, EnterAndEscape,
+    ::testing::Values(KeyCase { "enterOnThePlot", 0, VK_RETURN },
+        KeyCase { "escapeOnThePlot", 0, VK_ESCAPE }, KeyCase { "enterOnX", 3, VK_RETURN },
+        KeyCase { "escapeOnX", 3, VK_ESCAPE }, KeyCase { "enterOnY", 4, VK_RETURN },
+        KeyCase { "escapeOnY", 4, VK_ESCAPE }),
+    [](const auto& test) { return std::string { test.param.name }; });
+
+// The keys do reach the buttons: Space presses the one that has the focus.
+TEST_F(Keyboard, SpaceOnAFocusedButtonPressesIt)
+{
+    strike(VK_TAB);
+    ASSERT_EQ(GetFocus(), form.cmdBtn[0].impl().handle);
+    harness.script.at(harness.script.passes() + 20, [this] { clickEnd(); });
+    strike(VK_SPACE);
+    EXPECT_TRUE(plotHolds(sweep::GraticuleColour));
+}
+
+} // namespace
+
+} // namespace korvane::testing
