@@ -143,6 +143,12 @@ void X11PictureSurface::moved(const QRect& block, QPoint offset)
     const QRect target = block & m_image.rect();
     if (target.isEmpty() || !drawable())
         return;
+    // The server can move only the pixels it has: where another window covers part of this
+    // one, the block is sent anew instead.
+    if (!m_uncovered) {
+        put(target);
+        return;
+    }
     const QPoint from = target.topLeft() - offset;
     // Not checked: a request that fails, on a window destroyed meanwhile, is reported to the
     // toolkit's handler of errors, and the image stays the picture's truth whatever the screen.
@@ -158,30 +164,18 @@ bool X11PictureSurface::nativeEventFilter(const QByteArray& eventType, void* mes
     if (m_window == 0 || eventType != "xcb_generic_event_t")
         return false;
     switch (eventCode(message)) {
-    case XCB_NO_EXPOSURE:
-        return as<xcb_no_exposure_event_t>(message).drawable == m_window;
-    case XCB_GRAPHICS_EXPOSURE:
-        // A copy found part of its source covered. The event tells where as things stood then,
-        // and later copies may have moved those pixels on; the whole picture is painted again,
-        // once for all the events of a pass.
-        if (as<xcb_graphics_exposure_event_t>(message).drawable != m_window)
-            return false;
-        update();
-        return true;
     case XCB_EXPOSE:
-        // The same holds for what a window that covered this one left; the toolkit still gets
+        // Pixels that a covering window left behind may have been moved on by copies made
+        // before this was known; the whole picture is painted again. The toolkit still gets
         // the event.
         if (as<xcb_expose_event_t>(message).window == m_window)
             update();
         return false;
     case XCB_VISIBILITY_NOTIFY:
-        // Copies from a window that nothing covers always find their source, so they need not
-        // report gaps; and a window just covered may have had copies made from what is now
-        // covered before this was known.
+        // The same holds for copies made from what has just been covered.
         if (as<xcb_visibility_notify_event_t>(message).window != m_window)
             return false;
-        setCopiesReportGaps(
-            as<xcb_visibility_notify_event_t>(message).state != XCB_VISIBILITY_UNOBSCURED);
+        m_uncovered = as<xcb_visibility_notify_event_t>(message).state == XCB_VISIBILITY_UNOBSCURED;
         update();
         return false;
     default:
@@ -211,7 +205,7 @@ void X11PictureSurface::attach()
     dropContext();
     m_window = window;
     m_depth = 0;
-    m_copiesReportGaps = true;
+    m_uncovered = false;
     if (m_window == 0)
         return;
     const Reply<xcb_get_geometry_reply_t> geometry { xcb_get_geometry_reply(
@@ -221,12 +215,12 @@ void X11PictureSurface::attach()
     if (geometry && takesImagePixels(*xcb_get_setup(m_connection), geometry->depth))
         m_depth = geometry->depth;
     m_gc = xcb_generate_id(m_connection);
-    // Until the server has said that nothing covers the window, a copy reports any part of its
-    // source that it could not find, so that it is drawn anew.
-    const std::uint32_t reportGaps[] { 1 };
+    // Copies are made only while nothing covers the window, so none has parts of its source to
+    // report missing.
+    const std::uint32_t noReports[] { 0 };
     // Not checked, as the copies are not: without the context they fail in turn, and are
     // reported the same way.
-    xcb_create_gc(m_connection, m_gc, m_window, XCB_GC_GRAPHICS_EXPOSURES, reportGaps);
+    xcb_create_gc(m_connection, m_gc, m_window, XCB_GC_GRAPHICS_EXPOSURES, noReports);
     watchVisibility();
 }
 
@@ -236,22 +230,12 @@ void X11PictureSurface::watchVisibility()
 {
     const Reply<xcb_get_window_attributes_reply_t> attributes { xcb_get_window_attributes_reply(
         m_connection, xcb_get_window_attributes(m_connection, m_window), nullptr) };
-    // Without the toolkit's own choice it is left as it is, and copies go on reporting gaps.
+    // Without the toolkit's own choice it is left as it is, and the picture is sent whole.
     if (!attributes)
         return;
     const std::uint32_t mask[] { attributes->your_event_mask | XCB_EVENT_MASK_VISIBILITY_CHANGE };
-    // Not checked: refused, it leaves the copies reporting gaps, which costs an event a copy.
+    // Not checked: refused, it leaves every move sent whole, which costs only time.
     xcb_change_window_attributes(m_connection, m_window, XCB_CW_EVENT_MASK, mask);
-}
-
-void X11PictureSurface::setCopiesReportGaps(bool report)
-{
-    if (report == m_copiesReportGaps)
-        return;
-    m_copiesReportGaps = report;
-    const std::uint32_t value[] { report ? 1U : 0U };
-    // Not checked, as the copies are not.
-    xcb_change_gc(m_connection, m_gc, XCB_GC_GRAPHICS_EXPOSURES, value);
 }
 
 void X11PictureSurface::dropContext()

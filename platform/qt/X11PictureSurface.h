@@ -45,7 +45,6 @@ private:
     void send();
     void attach();
     void watchVisibility();
-    void setCopiesReportGaps(bool report);
     void dropContext();
     bool drawable() const;
     void put(const QRect& area);
@@ -57,7 +56,9 @@ private:
     std::uint32_t m_gc { 0 };
     // The window's depth once it is known to take the image's pixels, else 0.
     std::uint8_t m_depth { 0 };
-    bool m_copiesReportGaps { true };
+    // Whether the server has said that no other window covers this one: only then can it move
+    // the picture's pixels itself.
+    bool m_uncovered { false };
     // Whether requests wait in the connection's buffer.
     bool m_unsent { false };
     // Rows of a block narrower than the image, laid end to end as the server takes them.
