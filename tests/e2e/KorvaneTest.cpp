@@ -19,6 +19,9 @@ constexpr Milliseconds SettleGap { 400 };
 // The program reads the pointer every millisecond; this leaves it many readings to catch up.
 constexpr Milliseconds PointerSettle { 40 };
 constexpr Milliseconds ReadoutPatience { 2000 };
+// Longer than the program gives a window manager to take the window back.
+constexpr Milliseconds ManagerPatience { 1500 };
+constexpr std::uint32_t NormalState { 1 };
 
 std::string evidenceName()
 {
@@ -46,6 +49,7 @@ void KorvaneTest::SetUp()
     m_program = launcher.start({ arguments(), m_session->environment(), m_stderrPath,
         workingDirectory, {}, stackKilobytes() });
     m_window = harness::awaitWindow(launcher, display(), *m_program, WindowTimeout);
+    awaitTheManagersHold();
     m_client = display().clientArea(m_window);
     awaitFirstPaint();
 }
@@ -56,6 +60,32 @@ void KorvaneTest::TearDown()
         keepEvidence();
     if (m_program)
         m_program->stop(Milliseconds { 0 });
+}
+
+bool eventually(const std::function<bool()>& condition, Milliseconds patience)
+{
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        pause(Milliseconds { 20 });
+    }
+    return true;
+}
+
+void KorvaneTest::awaitTheManagersHold()
+{
+    // Under a window manager that offers to minimise it, the window hands itself back once and
+    // is taken on again; a click in between would be lost. A build or a session where the offer
+    // stays, or where no manager takes the window on, is not waited for past the patience.
+    const x11::WindowProperties& properties { display().properties() };
+    const auto held = [&] {
+        const auto state = properties.items(m_window, "WM_STATE");
+        return display().viewable(m_window) && !state.empty() && state.front() == NormalState
+            && !properties.holds(m_window, "_NET_WM_ALLOWED_ACTIONS", "_NET_WM_ACTION_MINIMIZE");
+    };
+    // Not an expectation: the tests say what they find afterwards.
+    static_cast<void>(eventually(held, ManagerPatience));
 }
 
 void KorvaneTest::awaitFirstPaint()

@@ -7,6 +7,7 @@
 #include "tests/support/XSession.h"
 #include "tests/support/Xdotool.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -21,6 +22,9 @@ using harness::Milliseconds;
 using harness::pause;
 using harness::ScreenPoint;
 using harness::ScreenRect;
+
+// Polls until `condition` holds, for at most `patience`.
+bool eventually(const std::function<bool()>& condition, Milliseconds patience);
 
 // The screen that most tests run on, and the plot's inner area there.
 inline constexpr int SessionDpi { 96 };
@@ -80,6 +84,7 @@ protected:
     const ScreenRect& clientArea() const { return m_client; }
 
 private:
+    void awaitTheManagersHold();
     void awaitFirstPaint();
     void keepEvidence() const;
 
