@@ -1,11 +1,12 @@
 #include "platform/qt/X11PictureSurface.h"
 
+#include "x11/Reply.h"
+
 #include <QAbstractEventDispatcher>
 #include <QGuiApplication>
 #include <QPaintEvent>
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <xcb/xcb.h>
@@ -18,12 +19,6 @@ constexpr std::uint32_t RedMask { 0xFF0000 };
 constexpr std::uint32_t GreenMask { 0x00FF00 };
 constexpr std::uint32_t BlueMask { 0x0000FF };
 constexpr std::uint8_t PixelBits { 32 };
-
-struct FreeReply
-{
-    void operator()(void* reply) const { std::free(reply); }
-};
-template<typename T> using Reply = std::unique_ptr<T, FreeReply>;
 
 const xcb_visualtype_t* visualOf(const xcb_screen_t& screen, xcb_visualid_t id)
 {
@@ -208,8 +203,8 @@ void X11PictureSurface::attach()
     m_uncovered = false;
     if (m_window == 0)
         return;
-    const Reply<xcb_get_geometry_reply_t> geometry { xcb_get_geometry_reply(
-        m_connection, xcb_get_geometry(m_connection, m_window), nullptr) };
+    const auto geometry = x11::fetch(
+        m_connection, xcb_get_geometry_reply, xcb_get_geometry(m_connection, m_window));
     // A window of a depth whose pixels are not the image's stays unpainted rather than shows
     // wrong colours; the screens' own depths were checked before it was made.
     if (geometry && takesImagePixels(*xcb_get_setup(m_connection), geometry->depth))
@@ -228,8 +223,8 @@ void X11PictureSurface::attach()
 // asks for.
 void X11PictureSurface::watchVisibility()
 {
-    const Reply<xcb_get_window_attributes_reply_t> attributes { xcb_get_window_attributes_reply(
-        m_connection, xcb_get_window_attributes(m_connection, m_window), nullptr) };
+    const auto attributes = x11::fetch(m_connection, xcb_get_window_attributes_reply,
+        xcb_get_window_attributes(m_connection, m_window));
     // Without the toolkit's own choice it is left as it is, and the picture is sent whole.
     if (!attributes)
         return;
