@@ -51,6 +51,11 @@ void PictureBoxWidget::imageChanged(const QRect& area)
         update(onWidget(changed));
 }
 
+bool PictureBoxWidget::movesOnTheServer() const
+{
+    return m_surface && m_surface->movesOnTheServer();
+}
+
 void PictureBoxWidget::imageMoved(const QRect& area, QPoint offset)
 {
     const QRect moved = area & m_image.rect();

@@ -31,6 +31,8 @@ public:
     // inside the image. Where the screen's pixels can follow exactly, they are moved rather than
     // copied out of the image anew.
     void imageMoved(const QRect& area, QPoint offset);
+    // Whether such a move is made by the X server rather than sent again.
+    bool movesOnTheServer() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

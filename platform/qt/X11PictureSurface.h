@@ -34,6 +34,9 @@ public:
     void changed(const QRect& area);
     void moved(const QRect& block, QPoint offset);
 
+    // Whether the server has said that nothing covers the window, so that moves are made there.
+    bool movesOnTheServer() const { return m_uncovered; }
+
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 protected:

@@ -213,6 +213,10 @@ private slots:
 void PictureBoxPaintTest::aStepPutsOnlyTheColumnsItChangedOnTheScreen()
 {
     Plot plot;
+    // Until the server says that nothing covers the plot, moves are sent as pixels; on a loaded
+    // machine that word may come after the first steps.
+    if (onX())
+        QTRY_VERIFY(plot.widget().movesOnTheServer());
     plot.step(0);
     const ScreenTraffic painted { plot.widget() };
     constexpr int Steps { 20 };
