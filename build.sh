@@ -131,7 +131,8 @@ run_tests() {
   # The deterministic suite once more under the address and undefined-behaviour sanitizers.
   local sanitized="$build-sanitize"
   configure "$sanitized" -DKORVANE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DKORVANE_E2E=OFF
-  cmake --build "$sanitized" -j "$jobs" --target korvane korvane_tests korvane_contract_tests korvane_qt_backend_tests
+  cmake --build "$sanitized" -j "$jobs" --target korvane korvane_tests korvane_contract_tests korvane_qt_backend_tests \
+    korvane_picture_paint_tests
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_suite sanitized "$sanitized" -L deterministic
   summarise
 }

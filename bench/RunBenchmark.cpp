@@ -4,6 +4,7 @@
 
 #include "app/OscilloscopeForm.h"
 #include "bench/Figures.h"
+#include "bench/PaintCostReport.h"
 #include "bench/ProcessProbe.h"
 #include "platform/Application.h"
 #include "platform/EventPump.h"
@@ -18,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
@@ -231,6 +233,9 @@ int main(int argc, char** argv)
         measured = bench::probeProcess(*harness::makeLauncher("native", argv[1]));
     else
         std::printf("\nprocess figures: not measured, no path to korvane given\n");
+    // Its programs lie beside this one.
+    measured = bench::reportPaintCost(std::filesystem::read_symlink("/proc/self/exe").parent_path())
+        || measured;
     // After the process figures, so that no window of this process shares the server with them.
     measured = measureStepPeriod() || measured;
     return measured ? 0 : 1;

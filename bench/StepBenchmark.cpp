@@ -124,6 +124,10 @@ struct StepTimes
     std::vector<double> scroll;
     std::vector<double> segments;
     std::vector<double> step;
+    // The two passes of the pump that put the scroll and then the segments on the screen, and
+    // the step with them.
+    std::vector<double> repaints;
+    std::vector<double> shownStep;
 };
 
 StepTimes measureSteps(platform::PictureBox& signal, const PlotCase& plot, const TraceRows& rows)
@@ -135,18 +139,22 @@ StepTimes measureSteps(platform::PictureBox& signal, const PlotCase& plot, const
         const auto scrollStart = Clock::now();
         sweep::scrollPlot(signal, columns.scrollWidth, plot.height);
         const auto scrolled = Clock::now();
-        // The sweep pumps here, and the pass paints the picture; done untimed, it leaves the
-        // caches as the next segments find them in the program.
+        // The sweep pumps here, and the pass shows the scroll.
         platform::pumpEvents();
         const auto drawStart = Clock::now();
         sweep::drawSegments(signal, columns.previous, columns.newest, { rows.y[k - 1], rows.y[k] },
             { rows.x[k - 1], rows.x[k] });
         const auto drawn = Clock::now();
+        // The first pass of the step's wait shows the segments.
+        platform::pumpEvents();
+        const auto shown = Clock::now();
         if (i < WarmUpSteps)
             continue;
         times.scroll.push_back(bench::microseconds(scrolled - scrollStart));
         times.segments.push_back(bench::microseconds(drawn - drawStart));
         times.step.push_back(bench::microseconds((scrolled - scrollStart) + (drawn - drawStart)));
+        times.repaints.push_back(bench::microseconds((drawStart - scrolled) + (shown - drawn)));
+        times.shownStep.push_back(bench::microseconds(shown - scrollStart));
     }
     return times;
 }
@@ -231,6 +239,8 @@ void runCase(const PlotCase& plot)
         bench::verdict(bench::percentile(steps.step, 0.99) <= plot.stepTargetMicroseconds));
     printFigures("  of which scroll (one BitBlt of the plot)", steps.scroll);
     printFigures("  of which the two 2-px segments", steps.segments);
+    printFigures("one step shown: with the two pump passes", steps.shownStep);
+    printFigures("  of which the passes, repainting", steps.repaints);
     char redrawName[64] {};
     std::snprintf(redrawName, sizeof redrawName, "redraw: clear, 10 lines, 2 x %zu segments",
         segmentsAcross(width));
@@ -251,7 +261,8 @@ int main()
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     std::printf("korvane_step_bench: one sweep step against a full redraw from data\n");
     const char* qtPlatform = std::getenv("QT_QPA_PLATFORM");
-    std::printf("(%s backend%s%s; no waiting; the event pump runs between operations, untimed)\n",
+    std::printf("(%s backend%s%s; no waiting; the passes of the event pump that show the scroll "
+                "and the segments are timed apart)\n",
         KORVANE_BACKEND_NAME, qtPlatform ? ", QT_QPA_PLATFORM=" : "", qtPlatform ? qtPlatform : "");
     for (const PlotCase& plot : Cases)
         runCase(plot);

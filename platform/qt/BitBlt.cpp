@@ -49,7 +49,11 @@ std::int32_t BitBlt(DeviceContext* destination, std::int32_t x, std::int32_t y, 
         std::memmove(rowAt(targetBits, target.bytesPerLine(), toY + row, toX),
             rowAt(originBits, origin.bytesPerLine(), fromY + row, fromX), bytes);
     }
-    destination->widget()->imageChanged();
+    const QRect written { toX, toY, static_cast<int>(columns), rows };
+    if (&target == &origin)
+        destination->widget()->imageMoved(written, QPoint { toX - fromX, toY - fromY });
+    else
+        destination->widget()->imageChanged(written);
     return 1;
 }
 

@@ -6,12 +6,27 @@
 #include "platform/qt/WindowImpl.h"
 
 #include <QPainter>
+#include <cmath>
 
 namespace platform {
 
 namespace {
 
 QColor toQColor(Colour colour) { return QColor { redOf(colour), greenOf(colour), blueOf(colour) }; }
+
+// The pixels of the image that a line may have covered.
+QRect reachOfLine(QPointF from, QPointF to, qreal width, const QRect& image)
+{
+    // An end that is no finite number leaves nothing certain but the whole picture.
+    if (!std::isfinite(from.x()) || !std::isfinite(from.y()) || !std::isfinite(to.x())
+        || !std::isfinite(to.y()))
+        return image;
+    // The square ends reach half the width past each end point, diagonally up to 0.71 of it; a
+    // whole width and a pixel more also take in where the toolkit rounds the edges to pixels.
+    const qreal reach = width + 1;
+    const QRectF covered = QRectF { from, to }.normalized().adjusted(-reach, -reach, reach, reach);
+    return (covered & QRectF { image }).toAlignedRect();
+}
 
 } // namespace
 
@@ -37,7 +52,7 @@ void PictureBox::clear()
 {
     auto& widget = m_impl->live();
     widget.image().fill(widget.background());
-    widget.imageChanged();
+    widget.imageChanged(widget.image().rect());
 }
 
 void PictureBox::drawLine(float x1, float y1, float x2, float y2, Colour colour)
@@ -45,12 +60,15 @@ void PictureBox::drawLine(float x1, float y1, float x2, float y2, Colour colour)
     auto& widget = m_impl->live();
     if (widget.image().isNull())
         return;
+    const QPointF from { x1, y1 };
+    const QPointF to { x2, y2 };
+    const qreal width = m_impl->lineWidth;
     QPainter painter { &widget.image() };
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(QPen { toQColor(colour), static_cast<qreal>(m_impl->lineWidth), Qt::SolidLine });
-    painter.drawLine(QPointF { x1, y1 }, QPointF { x2, y2 });
+    painter.setPen(QPen { toQColor(colour), width, Qt::SolidLine });
+    painter.drawLine(from, to);
     painter.end();
-    widget.imageChanged();
+    widget.imageChanged(reachOfLine(from, to, width, widget.image().rect()));
 }
 
 void PictureBox::setLineWidth(std::int16_t pixels)

@@ -1,7 +1,9 @@
 #include "platform/BitBlt.h"
 
+#include "platform/EventPump.h"
 #include "tests/contract/PatternedPicture.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace korvane::testing {
@@ -49,6 +51,32 @@ TEST_P(BitBltWithinOnePicture, MovesTheBlockAsIfReadWhole)
                                          : PatternedPicture::colourAt(x, y);
             ASSERT_EQ(plot.signal.pixel(x, y), expected) << x << "," << y;
         }
+    }
+}
+
+// The screen follows the picture: also where a pixel drawn just before the copy had not been shown
+// yet when the block it lies in moved.
+TEST_P(BitBltWithinOnePicture, ShowsTheMovedBlockByTheNextPassOfThePump)
+{
+    const BlockCase& block = GetParam();
+    PatternedPicture plot;
+    plot.window.show();
+    platform::pumpEvents();
+    constexpr int W { PatternedPicture::Width };
+    constexpr int H { PatternedPicture::Height };
+    platform::testing::setPixel(plot.signal, std::clamp(block.fromX + 1, 0, W - 1),
+        std::clamp(block.fromY + 1, 0, H - 1), platform::rgb(255, 255, 255));
+    auto* dc = plot.signal.deviceContext();
+
+    EXPECT_NE(platform::BitBlt(dc, block.x, block.y, block.width, block.height, dc, block.fromX,
+                  block.fromY, platform::SourceCopy),
+        0);
+    platform::pumpEvents();
+
+    for (int y = 0; y < H; ++y) {
+        for (int x = 0; x < W; ++x)
+            ASSERT_EQ(platform::testing::shownPixel(plot.signal, x, y), plot.signal.pixel(x, y))
+                << x << "," << y;
     }
 }
 

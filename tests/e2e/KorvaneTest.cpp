@@ -28,6 +28,9 @@ constexpr Milliseconds SelectPatience { 15000 };
 // A copy that found nothing selected never reaches the clipboard, and Wine's clipboard sometimes
 // keeps its answer back until the next copy; a copy that worked is answered well within this.
 constexpr Milliseconds CopyPatience { 500 };
+// Longer than the program gives a window manager to take the window back.
+constexpr Milliseconds ManagerPatience { 1500 };
+constexpr std::uint32_t NormalState { 1 };
 
 std::string evidenceName()
 {
@@ -55,6 +58,7 @@ void KorvaneTest::SetUp()
     m_program = launcher.start({ arguments(), m_session->environment(), m_stderrPath,
         workingDirectory, {}, stackKilobytes(), dpi() });
     m_window = harness::awaitWindow(launcher, display(), *m_program, WindowTimeout);
+    awaitTheManagersHold();
     m_client = display().clientArea(m_window);
     awaitFirstPaint();
 }
@@ -65,6 +69,37 @@ void KorvaneTest::TearDown()
         keepEvidence();
     if (m_program)
         m_program->stop(Milliseconds { 0 });
+}
+
+bool eventually(const std::function<bool()>& condition, Milliseconds patience)
+{
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        pause(Milliseconds { 20 });
+    }
+    return true;
+}
+
+void KorvaneTest::awaitTheManagersHold()
+{
+    // Under a window manager that offers to minimise it, the window hands itself back once and
+    // is taken on again; a click in between would be lost. A build or a session where the offer
+    // stays, or where no manager takes the window on, is not waited for past the patience.
+    // The Windows build never hands its window back, and openbox goes on offering it minimise,
+    // so under Wine the window is held once it is shown in the normal state.
+    const x11::WindowProperties& properties { display().properties() };
+    const bool offerMayGo { !underWine() };
+    const auto held = [&] {
+        const auto state = properties.items(m_window, "WM_STATE");
+        return display().viewable(m_window) && !state.empty() && state.front() == NormalState
+            && !(offerMayGo
+                && properties.holds(
+                    m_window, "_NET_WM_ALLOWED_ACTIONS", "_NET_WM_ACTION_MINIMIZE"));
+    };
+    // Not an expectation: the tests say what they find afterwards.
+    static_cast<void>(eventually(held, ManagerPatience));
 }
 
 void KorvaneTest::awaitFirstPaint()

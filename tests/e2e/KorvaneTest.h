@@ -23,6 +23,9 @@ using harness::pause;
 using harness::ScreenPoint;
 using harness::ScreenRect;
 
+// Polls until `condition` holds, for at most `patience`.
+bool eventually(const std::function<bool()>& condition, Milliseconds patience);
+
 // The screen that most tests run on, and the plot's inner area there.
 inline constexpr int SessionDpi { 96 };
 inline constexpr harness::ClientRect Plot { harness::FormGeometry { SessionDpi }.plot() };
@@ -83,6 +86,7 @@ protected:
     const ScreenRect& clientArea() const { return m_client; }
 
 private:
+    void awaitTheManagersHold();
     void awaitFirstPaint();
     void keepEvidence() const;
     std::optional<std::string> copiedReadout();

@@ -2,17 +2,6 @@
 
 namespace e2e {
 
-bool eventually(const std::function<bool()>& condition, Milliseconds patience)
-{
-    const auto deadline = std::chrono::steady_clock::now() + patience;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        pause(Milliseconds { 20 });
-    }
-    return true;
-}
-
 void OwnSessionTest::startOwnSession(const harness::SessionSettings& settings)
 {
     harness::SessionSettings withManager { settings };

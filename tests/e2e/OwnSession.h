@@ -7,9 +7,6 @@
 
 namespace e2e {
 
-// Polls until `condition` holds, for at most `patience`.
-bool eventually(const std::function<bool()>& condition, Milliseconds patience);
-
 // The program on a display of the test's own, with the settings that the test gives. A test
 // whose tools this machine lacks is skipped and says which; the window manager's tools count
 // also for a session started without it, since the test starts it afterwards.

@@ -77,18 +77,25 @@ void setPixel(PictureBox& picture, std::int32_t x, std::int32_t y, Colour colour
 {
     auto& widget = picture.impl().live();
     widget.image().setPixelColor(x, y, toQColor(colour));
-    widget.imageChanged();
+    widget.imageChanged(QRect { x, y, 1, 1 });
 }
 
 Colour shownPixel(const PictureBox& picture, std::int32_t x, std::int32_t y)
 {
     const auto& widget = picture.impl().live();
-    // Rendering the widget runs its paint handler, as the screen would get it.
-    const QImage shown = const_cast<qt::PictureBoxWidget&>(widget).grab().toImage();
-    const qreal ratio = shown.devicePixelRatio();
-    const QPoint inner = widget.contentsRect().topLeft();
-    const QRgb value = shown.pixel(static_cast<int>(std::lround(inner.x() * ratio)) + x,
-        static_cast<int>(std::lround(inner.y() * ratio)) + y);
+    QWidget* window = widget.window();
+    // What the screen holds, not a fresh rendering: a change that never reached the screen, or
+    // reached it in the wrong place, shows as it is.
+    const QRect inner { widget.mapTo(window, widget.contentsRect().topLeft()),
+        widget.contentsRect().size() };
+    const QImage shown
+        = window->screen()
+              ->grabWindow(window->winId(), inner.x(), inner.y(), inner.width(), inner.height())
+              .toImage();
+    // What the screen could not give reads black, which no test draws.
+    if (!shown.rect().contains(x, y))
+        return rgb(0, 0, 0);
+    const QRgb value = shown.pixel(x, y);
     return rgb(qRed(value), qGreen(value), qBlue(value));
 }
 
