@@ -37,7 +37,8 @@ windows_packages=("${build_packages[@]}" "${test_packages[@]}" xvfb xauth
 # The end-to-end suite on korvane.exe: the Linux build's harness on a display with a window
 # manager, and what Wine's X11 driver loads at run time, which Wine only recommends: the
 # pointer's input, the clipboard, the screen's modes, drawing and cursors.
-wine_e2e_packages=("${program_packages[@]}" "${display_packages[@]}" "${test_packages[@]}"
+wine_e2e_packages=("${program_packages[@]}" "${display_packages[@]}"
+  "${window_manager_packages[@]}" "${test_packages[@]}"
   libxi6 libxfixes3 libxrandr2 libxrender1 libxcursor1 libxinerama1)
 
 install_missing() {
