@@ -6,7 +6,7 @@
 #   ./build.sh deb    install what packaging needs, build the Debian package, install it, try
 #                     it and remove it again (needs root or sudo)
 #   ./build.sh windows        install mingw-w64 and Wine as well, cross-build korvane.exe and
-#                             run its tests under Wine
+#                             run its tests and the end-to-end suite on it under Wine
 #   ./build.sh windows-bench  the same build, then the benchmarks under Wine
 set -euo pipefail
 
@@ -34,6 +34,12 @@ deb_packages=(dpkg-dev file desktop-file-utils)
 # libgtest-dev.
 windows_packages=("${build_packages[@]}" "${test_packages[@]}" xvfb xauth
   g++-mingw-w64-x86-64-posix wine wine64 fonts-wine)
+# The end-to-end suite on korvane.exe: the Linux build's harness on a display with a window
+# manager, and what Wine's X11 driver loads at run time, which Wine only recommends: the
+# pointer's input, the clipboard, the screen's modes, drawing and cursors.
+wine_e2e_packages=("${program_packages[@]}" "${display_packages[@]}"
+  "${window_manager_packages[@]}" "${test_packages[@]}"
+  libxi6 libxfixes3 libxrandr2 libxrender1 libxcursor1 libxinerama1)
 
 install_missing() {
   local missing=()
@@ -120,7 +126,8 @@ summarise() {
 
 run_tests() {
   build_everything
-  run_suite main "$build"
+  # The end-to-end suite on korvane.exe, once the Windows mode has named it, runs there.
+  run_suite main "$build" -LE wine
 
   # The deterministic suite once more under the address and undefined-behaviour sanitizers.
   local sanitized="$build-sanitize"
@@ -145,6 +152,10 @@ build_windows() {
 windows_tests() {
   build_windows
   run_suite windows "$windows_build"
+  # The end-to-end suite drives korvane.exe from the Linux build, as it drives the Linux program.
+  configure "$build" -DKORVANE_TESTS=ON -DKORVANE_WINDOWS_EXE="$windows_build/korvane.exe"
+  cmake --build "$build" -j "$jobs" --target korvane_e2e
+  run_suite windows-e2e "$build" -L wine
   summarise
 }
 
@@ -178,7 +189,7 @@ case "$mode" in
     "$here/bench/run-bench.sh" "$build"
     ;;
   windows)
-    install_missing "${windows_packages[@]}"
+    install_missing "${windows_packages[@]}" "${wine_e2e_packages[@]}"
     windows_tests
     ;;
   windows-bench)

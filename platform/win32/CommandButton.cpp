@@ -6,6 +6,27 @@
 
 namespace platform {
 
+namespace {
+
+// The dialog manager makes a push button that the keyboard moves the focus to the default one,
+// which Enter then presses; no button of the form is ever the default one. The system's own
+// button procedure, which this one passes everything on to, is kept in the button's user data.
+LRESULT CALLBACK plainButtonProcedure(HWND button, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == BM_SETSTYLE && (wParam & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
+        wParam = (wParam & ~WPARAM { BS_TYPEMASK }) | BS_PUSHBUTTON;
+    const auto system = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(button, GWLP_USERDATA));
+    return CallWindowProcW(system, button, message, wParam, lParam);
+}
+
+void keepFromBeingTheDefault(HWND button)
+{
+    SetWindowLongPtrW(button, GWLP_USERDATA, GetWindowLongPtrW(button, GWLP_WNDPROC));
+    SetWindowLongPtrW(button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&plainButtonProcedure));
+}
+
+} // namespace
+
 CommandButton::CommandButton(Window& window, const ControlPlace& place, const std::string& caption)
     : m_impl { std::make_unique<Impl>() }
 {
@@ -14,6 +35,7 @@ CommandButton::CommandButton(Window& window, const ControlPlace& place, const st
     auto& form = window.impl();
     m_impl->handle = form.createControl(
         L"BUTTON", win32::toWide(caption), WS_TABSTOP | BS_PUSHBUTTON | BS_TEXT, 0, place);
+    keepFromBeingTheDefault(m_impl->handle);
     form.clickHandlers[GetDlgCtrlID(m_impl->handle)] = &m_impl->clickHandler;
 }
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <ostream>
+#include <utility>
 
 namespace e2e {
 
@@ -45,10 +46,14 @@ TEST_P(CaptionTest, StandsWholeInsideItsLabel)
     // One column more on the left, outside the label, where the window's face shows.
     const ScreenRect area { clientArea().x + outline.left - 1, clientArea().y + outline.top,
         outline.width + 1, outline.height };
+    // Under Wine the window's face and its controls are painted one after another, after the
+    // plot, so the label counts as drawn only once two captures in a row agree.
     Picture label;
+    Picture previous;
     const auto drawn = [&] {
-        label = display().capture(area);
-        return inkIn(label, label.at(0, 0), 1, label.width(), 0, label.height()) > 0;
+        previous = std::exchange(label, display().capture(area));
+        return label == previous
+            && inkIn(label, label.at(0, 0), 1, label.width(), 0, label.height()) > 0;
     };
     ASSERT_TRUE(eventually(drawn, PaintPatience)) << "the caption was never drawn";
 

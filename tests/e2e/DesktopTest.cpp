@@ -1,6 +1,7 @@
 // The window as a desktop sees it: what it tells the window manager, how it answers the
 // keyboard, what it makes of the toolkit's options and how it looks on a screen of 144 dpi.
 #include "KorvaneTest.h"
+#include "ProgramUnderTest.h"
 
 #include <cstdint>
 #include <vector>
@@ -88,16 +89,24 @@ TEST_F(Desktop, IsANormalWindowOffTheTaskbar)
     const auto& properties = display().properties();
     EXPECT_TRUE(properties.holds(window(), "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR"));
     // A manager that would minimise a normal window is shown a toolbar first, with the normal
-    // kind after it.
-    EXPECT_TRUE(properties.holds(window(), "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL"));
+    // kind after it. The Windows build's window is owned by a hidden one, which is what keeps it
+    // off the taskbar on Windows, and Wine calls every owned window a dialog; the window manager
+    // still gives it a close button that ends the program, as the tests of its endings show.
+    EXPECT_TRUE(properties.holds(window(), "_NET_WM_WINDOW_TYPE",
+        underWine() ? "_NET_WM_WINDOW_TYPE_DIALOG" : "_NET_WM_WINDOW_TYPE_NORMAL"));
     EXPECT_FALSE(properties.holds(window(), "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_UTILITY"))
         << "a tool window would not end the program when closed";
 }
 
 TEST_F(Desktop, ShowsItsIconIn48_32And16Pixels)
 {
-    EXPECT_EQ(
-        iconSizes(items("_NET_WM_ICON")), (std::vector<std::string> { "48x48", "32x32", "16x16" }));
+    // Wine hands the X server only the window's big and small icons, the 32 and 16 pixel images
+    // at 96 dpi, which are all that a window has on Windows; the 48 pixel ones are in the program
+    // file's icon resource, which the Windows build's own tests read.
+    const std::vector<std::string> sizes { underWine()
+            ? std::vector<std::string> { "32x32", "16x16" }
+            : std::vector<std::string> { "48x48", "32x32", "16x16" } };
+    EXPECT_EQ(iconSizes(items("_NET_WM_ICON")), sizes);
 }
 
 // One walk through the keyboard order, from the plot, where the focus starts, to Exit.
@@ -150,6 +159,8 @@ protected:
 
 TEST_F(ToolkitOptions, ChangeNeitherTheTitleNorTheSize)
 {
+    if (underWine())
+        GTEST_SKIP() << "these are Qt's options; the Windows build has no toolkit that reads them";
     EXPECT_EQ(display().properties().text(window(), "WM_NAME"), "Korvane");
     EXPECT_EQ(clientArea().width, 625);
 }

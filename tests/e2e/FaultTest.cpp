@@ -63,7 +63,10 @@ TEST_P(NoDisplayTest, SaysItCannotOpenADisplayAndExitsWithStatusOne)
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1)
         << harness::describeStatus(*status);
     const std::string said { harness::readFile(stderrPath) };
-    EXPECT_NE(said.find("cannot open display"), std::string::npos) << said;
+    // Windows always has a desktop; under Wine without a display the system makes no window, and
+    // the Windows build says so in its own words.
+    const std::string expected { underWine() ? "cannot open a window" : "cannot open display" };
+    EXPECT_NE(said.find(expected), std::string::npos) << said;
     for (const auto& entry : std::filesystem::directory_iterator { directory })
         EXPECT_FALSE(entry.path().filename().string().starts_with("core")) << entry.path();
 }
@@ -103,8 +106,14 @@ TEST_F(KorvaneTest, StartingAndEndingAThousandTimesDoesNotGrowItsMemory)
         // In case openbox lost the last release of the stream, as it may one in some hundreds.
         click(Control::End);
         // Only a Start of the stream can have drawn a wide graticule: the one sweep before it
-        // drew a thin one.
-        EXPECT_TRUE(hasGraticule(settledCapture(), UntracedColumn, 2));
+        // drew a thin one. The Windows build under Wine falls behind the stream: while it works
+        // through the queued clicks, each Start clears the plot and draws the lowest line before
+        // the next click nests a further sweep, so for a second or so the picture stands still
+        // with one line, until the sweeps unwind and finish their graticules.
+        const auto wide = [](const Picture& plot) {
+            return static_cast<bool>(hasGraticule(plot, UntracedColumn, 2));
+        };
+        EXPECT_TRUE(hasGraticule(settledCapture(wide), UntracedColumn, 2));
     };
     click(Control::Start);
     pause(Milliseconds { 300 });

@@ -18,7 +18,16 @@ constexpr Milliseconds SettleTimeout { 20000 };
 constexpr Milliseconds SettleGap { 400 };
 // The program reads the pointer every millisecond; this leaves it many readings to catch up.
 constexpr Milliseconds PointerSettle { 40 };
-constexpr Milliseconds ReadoutPatience { 2000 };
+// A loaded machine may hold the program up for a moment. Under Wine, too, the read-out shows the
+// old place for about a tenth of a second after the pointer left the window, since Wine asks the
+// X server for the pointer only when its own idea of it is that old; and the Windows build takes
+// about 4 s here to work through a storm of clicks queued for it, where the Linux build keeps up.
+constexpr Milliseconds ReadoutPatience { 10000 };
+// Generous: after a storm of clicks the program may take a while to reach the next key.
+constexpr Milliseconds SelectPatience { 15000 };
+// A copy that found nothing selected never reaches the clipboard, and Wine's clipboard sometimes
+// keeps its answer back until the next copy; a copy that worked is answered well within this.
+constexpr Milliseconds CopyPatience { 500 };
 // Longer than the program gives a window manager to take the window back.
 constexpr Milliseconds ManagerPatience { 1500 };
 constexpr std::uint32_t NormalState { 1 };
@@ -47,7 +56,7 @@ void KorvaneTest::SetUp()
     std::filesystem::create_directories(workingDirectory);
     const harness::Launcher& launcher { programUnderTest() };
     m_program = launcher.start({ arguments(), m_session->environment(), m_stderrPath,
-        workingDirectory, {}, stackKilobytes() });
+        workingDirectory, {}, stackKilobytes(), dpi() });
     m_window = harness::awaitWindow(launcher, display(), *m_program, WindowTimeout);
     awaitTheManagersHold();
     m_client = display().clientArea(m_window);
@@ -78,11 +87,16 @@ void KorvaneTest::awaitTheManagersHold()
     // Under a window manager that offers to minimise it, the window hands itself back once and
     // is taken on again; a click in between would be lost. A build or a session where the offer
     // stays, or where no manager takes the window on, is not waited for past the patience.
+    // The Windows build never hands its window back, and openbox goes on offering it minimise,
+    // so under Wine the window is held once it is shown in the normal state.
     const x11::WindowProperties& properties { display().properties() };
+    const bool offerMayGo { !underWine() };
     const auto held = [&] {
         const auto state = properties.items(m_window, "WM_STATE");
         return display().viewable(m_window) && !state.empty() && state.front() == NormalState
-            && !properties.holds(m_window, "_NET_WM_ALLOWED_ACTIONS", "_NET_WM_ACTION_MINIMIZE");
+            && !(offerMayGo
+                && properties.holds(
+                    m_window, "_NET_WM_ALLOWED_ACTIONS", "_NET_WM_ACTION_MINIMIZE"));
     };
     // Not an expectation: the tests say what they find afterwards.
     static_cast<void>(eventually(held, ManagerPatience));
@@ -151,16 +165,17 @@ Picture KorvaneTest::capture()
     return m_lastCapture;
 }
 
-Picture KorvaneTest::settledCapture()
+Picture KorvaneTest::settledCapture(const std::function<bool(const Picture&)>& finished)
 {
     const auto deadline = std::chrono::steady_clock::now() + SettleTimeout;
     Picture previous { capture() };
     for (;;) {
         pause(SettleGap);
         Picture current { capture() };
-        if (current == previous)
+        const bool late { std::chrono::steady_clock::now() >= deadline };
+        if (current == previous && (!finished || finished(current) || late))
             return current;
-        if (std::chrono::steady_clock::now() >= deadline)
+        if (late)
             throw std::runtime_error { "the picture never stood still" };
         previous = std::move(current);
     }
@@ -172,17 +187,42 @@ Rgb KorvaneTest::plotPixel(int x, int y) const
     return display().capture({ at.x, at.y, 1, 1 }).at(0, 0);
 }
 
+// Qt's text box hands its selected text over as the PRIMARY selection. The Windows text box has
+// none: a person selects the text and copies it to the clipboard, which Wine hands over as
+// CLIPBOARD. The sampler rewrites the box every millisecond and each rewrite drops the selection
+// and puts the caret first, on Windows as under Wine, so the selection to the end and the copy go
+// in one burst, and a burst that a rewrite split is simply tried again.
+std::optional<std::string> KorvaneTest::copiedReadout()
+{
+    if (!underWine()) {
+        if (!m_selection)
+            m_selection = std::make_unique<Selection>(
+                display(), "PRIMARY", Selection::Watch::TakeOverFirst);
+        const auto text
+            = m_selection->textAfter([this] { pressKeys({ "ctrl+a" }); }, SelectPatience);
+        if (!text)
+            throw std::runtime_error { "select-all did not hand the read-out's text over" };
+        return text;
+    }
+    if (!m_selection)
+        m_selection
+            = std::make_unique<Selection>(display(), "CLIPBOARD", Selection::Watch::NewOwner);
+    return m_selection->textAfter(
+        [this] {
+            m_input->run({ "key", "--delay", "0", "shift+End", "ctrl+c" });
+        },
+        CopyPatience);
+}
+
 ::testing::AssertionResult KorvaneTest::readoutShows(Control box, ScreenPoint pointer, int expected)
 {
-    if (!m_selection)
-        m_selection = std::make_unique<PrimarySelection>(display());
     click(box);
     movePointer(pointer);
     const std::string wanted { std::to_string(expected) };
     const auto deadline = std::chrono::steady_clock::now() + ReadoutPatience;
     std::string shown;
     do {
-        shown = m_selection->textAfter([this] { pressKeys({ "ctrl+a" }); });
+        shown = copiedReadout().value_or(shown);
         if (shown == wanted)
             return ::testing::AssertionSuccess();
     } while (std::chrono::steady_clock::now() < deadline);

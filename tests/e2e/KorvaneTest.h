@@ -1,7 +1,7 @@
 #pragma once
 
 #include "PlotReading.h"
-#include "PrimarySelection.h"
+#include "Selection.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FormGeometry.h"
 #include "tests/support/XSession.h"
@@ -62,12 +62,14 @@ protected:
 
     // The plot's inner area as it is on the screen now.
     Picture capture();
-    // Waits until two captures a while apart agree, and gives that picture.
-    Picture settledCapture();
+    // Waits until two captures a while apart agree, and gives that picture. With `finished`, a
+    // picture that stands still but fails it counts as settled only once the patience is out:
+    // a program working through queued clicks may show the same picture for a while.
+    Picture settledCapture(const std::function<bool(const Picture&)>& finished = {});
     Rgb plotPixel(int x, int y) const;
     // Whether a read-out box comes to show `expected` while the pointer is at `pointer`: the
-    // box is clicked to take the keyboard, and select-all hands its text over as the PRIMARY
-    // selection. A program held up by a loaded machine may show the old place for a moment.
+    // box is clicked to take the keyboard, and its text is copied as a person would copy it. A
+    // program held up by a loaded machine may show the old place for a moment.
     ::testing::AssertionResult readoutShows(Control box, ScreenPoint pointer, int expected);
 
     // The wait status, once the program has ended within the timeout.
@@ -87,11 +89,12 @@ private:
     void awaitTheManagersHold();
     void awaitFirstPaint();
     void keepEvidence() const;
+    std::optional<std::string> copiedReadout();
 
     harness::XSession* m_session { nullptr };
     harness::FormGeometry m_geometry { SessionDpi };
     std::unique_ptr<harness::Xdotool> m_input;
-    std::unique_ptr<PrimarySelection> m_selection;
+    std::unique_ptr<Selection> m_selection;
     std::unique_ptr<harness::Child> m_program;
     std::filesystem::path m_stderrPath;
     xcb_window_t m_window { XCB_NONE };

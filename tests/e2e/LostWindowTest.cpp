@@ -1,6 +1,7 @@
 // The window destroyed by another client, as `xdotool windowclose` or a misbehaving desktop tool
 // does: with nothing left to show, the program ends, says why and reports the failure.
 #include "KorvaneTest.h"
+#include "ProgramUnderTest.h"
 
 #include <algorithm>
 #include <ostream>
@@ -28,6 +29,11 @@ class LostWindowTest : public KorvaneTest, public ::testing::WithParamInterface<
 
 TEST_P(LostWindowTest, EndsWithStatusOneAndOneLineSayingTheWindowWasDestroyed)
 {
+    // Measured under Wine: idle, Xlib reports the error in five lines and ends the process; during
+    // a sweep it runs on without a window. Neither reaches the Windows build as a message.
+    if (underWine())
+        GTEST_SKIP() << "another client destroying the X window is X11's; Wine meets it on its "
+                        "own, and no program can destroy another's window on Windows";
     if (GetParam().duringASweep) {
         click(Control::Start);
         pause(Milliseconds { 300 });

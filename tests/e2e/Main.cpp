@@ -2,6 +2,7 @@
 #include "Sessions.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -12,25 +13,41 @@ namespace {
 class DisplayEnvironment final : public ::testing::Environment
 {
 public:
-    void TearDown() override { e2e::Sessions::endAll(); }
+    void TearDown() override
+    {
+        // What the build under test keeps running for the run, Wine's servers, goes before the
+        // displays that it talks to.
+        e2e::releaseProgram();
+        e2e::Sessions::endAll();
+    }
 };
 
 // --launcher=KIND and --program=PATH choose the build under test; the test runner passes the
-// one it has just built.
+// one it has just built. --state=DIR keeps what the launcher makes for a run, Wine's prefixes,
+// for the next one.
 bool chooseProgramFrom(int argc, char** argv)
 {
     std::string kind { "native" };
     std::string program;
+    harness::LauncherOptions options;
     for (int i = 1; i < argc; ++i) {
         const std::string word { argv[i] };
         if (word.starts_with("--launcher="))
             kind = word.substr(11);
         else if (word.starts_with("--program="))
             program = word.substr(10);
+        else if (word.starts_with("--state="))
+            options.stateDirectory = word.substr(8);
     }
-    auto launcher = harness::makeLauncher(kind, program);
+    auto launcher = harness::makeLauncher(kind, program, options);
     if (program.empty() || !launcher) {
-        std::fprintf(stderr, "korvane_e2e: say what to test: [--launcher=native] --program=PATH\n");
+        std::fprintf(stderr,
+            "korvane_e2e: say what to test: [--launcher=native|wine] --program=PATH "
+            "[--state=DIR]\n");
+        return false;
+    }
+    if (!std::filesystem::exists(program)) {
+        std::fprintf(stderr, "korvane_e2e: %s does not exist: build it first\n", program.c_str());
         return false;
     }
     e2e::chooseProgram(std::move(launcher));

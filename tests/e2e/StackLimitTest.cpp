@@ -17,6 +17,14 @@ namespace e2e {
 
 namespace {
 
+// `ulimit -s` limits the stack of a Linux process's main thread. Wine runs a Windows program's
+// main thread on a stack of the size that its file asks for, so the limit never reaches the
+// Windows build (under a 64 KB limit it starts as usual); its bound by the stack left is checked
+// by its own contract tests.
+constexpr char WineIgnoresTheLimit[] {
+    "ulimit -s does not reach a Windows program under Wine, which runs it on its own stack"
+};
+
 // The newest segment ends in this column.
 constexpr int NewestColumn { PlotWidth - 5 };
 // Columns that a sweep's traces cover in the first second and a half after it began, with
@@ -52,6 +60,13 @@ std::vector<std::string> startStorm(ScreenPoint start, int clicks)
 class StackLimitTest : public KorvaneTest, public ::testing::WithParamInterface<int>
 {
 protected:
+    void SetUp() override
+    {
+        if (underWine())
+            GTEST_SKIP() << WineIgnoresTheLimit;
+        KorvaneTest::SetUp();
+    }
+
     std::optional<int> stackKilobytes() const override { return GetParam(); }
 
     // The plot once it shows a sweep that began a moment ago, if it comes to within the time.
@@ -102,6 +117,8 @@ INSTANTIATE_TEST_SUITE_P(Kilobytes, StackLimitTest, ::testing::Values(192, 256, 
 
 TEST(StackLimitAtStartUp, TooSmallALimitIsNamedInOneLineAndEndsWithStatusOne)
 {
+    if (underWine())
+        GTEST_SKIP() << WineIgnoresTheLimit;
     const harness::XSession* session { Sessions::at(SessionDpi) };
     if (!session)
         GTEST_SKIP() << "korvane-e2e: display tools missing: " << Sessions::unavailableReason();

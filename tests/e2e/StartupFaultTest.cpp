@@ -106,6 +106,8 @@ class PlatformChoiceTest : public ::testing::TestWithParam<PlatformCase>
 // the refused ones would show nothing on the desktop, listen on the network, or is not there.
 TEST_P(PlatformChoiceTest, OneLineOnStandardErrorAndStatusOne)
 {
+    if (underWine())
+        GTEST_SKIP() << "QT_QPA_PLATFORM chooses Qt's window system; the Windows build has none";
     const auto ending = runProgram(with(harness::cleanEnvironment(std::nullopt),
                                        std::string { "QT_QPA_PLATFORM=" } + GetParam().platform),
         {});
@@ -132,13 +134,19 @@ TEST(WithoutDisplayStartup, RefusesWithStatusOneWhenStandardErrorIsClosed)
 TEST_F(LiveServerTest, AScreenTheServerDoesNotHaveIsNamedInOneLine)
 {
     const auto environment = harness::cleanEnvironment(display().name() + ".5");
-    EXPECT_TRUE(refusedInOneLine(runProgram(environment, {}), "no screen 5"));
+    // Wine tells a Windows program nothing of X's screens: without one the system makes no
+    // window, and the Windows build says that.
+    const std::string naming { underWine() ? "cannot open a window" : "no screen 5" };
+    EXPECT_TRUE(refusedInOneLine(runProgram(environment, {}), naming));
     EXPECT_TRUE(endedWithStatusOne(runProgram(environment, { 2 })));
 }
 
 // The toolkit paints nothing there, and warns on standard error at every paint.
 TEST_F(LiveServerTest, AnEightBitPseudoColorDisplayIsRefusedInOneLine)
 {
+    if (underWine())
+        GTEST_SKIP() << "the refusal is Qt's, which paints nothing there; Wine draws on an 8-bit "
+                        "screen through a palette of its own, and the Windows build runs on";
     const harness::XSession pseudoColor { { .windowManager = false, .depth = 8 } };
     EXPECT_TRUE(refusedInOneLine(runProgram(pseudoColor.environment(), {}), "PseudoColor"));
 }

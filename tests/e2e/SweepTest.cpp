@@ -239,6 +239,12 @@ TEST_F(ScrollTest, PictureMovesLeftFourPixelsAStepAboutTwentyStepsASecond)
     EXPECT_EQ(unevenMoves, "") << "moves, in pixels, that are not whole steps";
     EXPECT_EQ(*std::min_element(watch.moves.begin(), watch.moves.end()), StepColumns);
 
+    // A step lasts until the tick count has moved on 50 ms, and the count moves in steps: of
+    // about 15.6 ms on Windows and about 16 ms under Wine, so that a step of the Windows build
+    // may last up to about 66 ms, 15 a second, within these bounds. Wine also pays for each of
+    // the sampler's millisecond wake-ups with a round trip to its server: about 40% of a core
+    // for the program and 30% for the server, idle or sweeping, measured here; Windows has no
+    // such server. On two cores that is the load that the rest of the run shares them with.
     const int shift { watch.firstLeft - watch.lastLeft };
     const double stepsPerSecond { shift / static_cast<double>(StepColumns) / watch.seconds };
     EXPECT_GE(stepsPerSecond, 12);

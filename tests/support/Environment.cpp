@@ -72,4 +72,12 @@ bool foundInPath(const std::string& program)
     return false;
 }
 
+std::vector<std::string> tiedToStarter(std::vector<std::string> argv)
+{
+    if (!foundInPath("setpriv"))
+        return argv;
+    argv.insert(argv.begin(), { "setpriv", "--pdeathsig", "KILL", "--" });
+    return argv;
+}
+
 } // namespace harness

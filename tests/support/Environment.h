@@ -16,4 +16,10 @@ std::vector<std::string> inheritedEnvironmentWith(const std::vector<std::string>
 
 bool foundInPath(const std::string& program);
 
+// The command line made to end with the process that starts it, even when that one is killed
+// (a test runner's timeout, say), instead of lingering on the machine: setpriv asks the kernel to
+// signal it when its parent dies, then becomes it, so the process id stays the command's.
+// util-linux, which has it, is always installed on Debian; without it the command is as given.
+std::vector<std::string> tiedToStarter(std::vector<std::string> argv);
+
 } // namespace harness

@@ -1,6 +1,7 @@
 #include "tests/support/Launcher.h"
 
 #include "tests/support/NativeLauncher.h"
+#include "tests/support/WineLauncher.h"
 
 #include <stdexcept>
 
@@ -11,6 +12,16 @@ namespace {
 constexpr Milliseconds PollInterval { 5 };
 
 } // namespace
+
+std::vector<std::string> underStackLimit(
+    std::vector<std::string> argv, const std::optional<int>& kilobytes)
+{
+    if (kilobytes)
+        argv.insert(argv.begin(),
+            { "/bin/sh", "-c",
+                "ulimit -s " + std::to_string(*kilobytes) + " && exec \"$0\" \"$@\"" });
+    return argv;
+}
 
 xcb_window_t awaitWindow(
     const Launcher& launcher, const XDisplay& display, Child& program, Milliseconds timeout)
@@ -30,10 +41,12 @@ xcb_window_t awaitWindow(
 }
 
 std::unique_ptr<Launcher> makeLauncher(
-    const std::string& kind, const std::filesystem::path& program)
+    const std::string& kind, const std::filesystem::path& program, const LauncherOptions& options)
 {
     if (kind == "native")
         return std::make_unique<NativeLauncher>(program);
+    if (kind == "wine")
+        return std::make_unique<WineLauncher>(program, options.stateDirectory);
     return nullptr;
 }
 

@@ -25,6 +25,23 @@ struct Launch
     // The stack limit that the program starts under, as `ulimit -s` sets it; empty for the
     // caller's own.
     std::optional<int> stackKilobytes {};
+    // The screen's resolution. Qt reads it from the display; Wine takes it from its prefix, so the
+    // Windows build is started in a prefix made for it.
+    int dpi { 96 };
+};
+
+// Which build a launcher starts, for the few checks whose expectations differ between them.
+enum class Build
+{
+    Linux,
+    WindowsUnderWine,
+};
+
+struct LauncherOptions
+{
+    // Where a launcher keeps what outlasts a run, such as Wine's prefixes, which take seconds to
+    // make; empty: the run's scratch directory.
+    std::filesystem::path stateDirectory;
 };
 
 // How one build of the program is started and how its window is told apart from every other on
@@ -41,7 +58,13 @@ public:
         const XDisplay& display, const Child& program) const = 0;
     // What is started, for messages.
     virtual std::string describe() const = 0;
+    virtual Build build() const = 0;
 };
+
+// The command line run under the stack limit, if one is given: a shell sets it and becomes the
+// command, which keeps the shell's process.
+std::vector<std::string> underStackLimit(
+    std::vector<std::string> argv, const std::optional<int>& kilobytes);
 
 // Waits until the program's main window is shown, and gives it. Throws when the program ends or
 // shows nothing within the timeout.
@@ -49,8 +72,8 @@ xcb_window_t awaitWindow(
     const Launcher& launcher, const XDisplay& display, Child& program, Milliseconds timeout);
 
 // The launcher of a kind, as a command line names it; null for a kind that is not known.
-// "native" runs the program file itself.
-std::unique_ptr<Launcher> makeLauncher(
-    const std::string& kind, const std::filesystem::path& program);
+// "native" runs the program file itself, "wine" runs a Windows program file under Wine.
+std::unique_ptr<Launcher> makeLauncher(const std::string& kind,
+    const std::filesystem::path& program, const LauncherOptions& options = {});
 
 } // namespace harness

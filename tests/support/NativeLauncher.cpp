@@ -18,13 +18,8 @@ NativeLauncher::NativeLauncher(std::filesystem::path program)
 std::unique_ptr<Child> NativeLauncher::start(const Launch& launch) const
 {
     std::vector<std::string> argv { m_program.string() };
-    // The shell sets the limit and becomes the program, which keeps the shell's process.
-    if (launch.stackKilobytes)
-        argv.insert(argv.begin(),
-            { "/bin/sh", "-c",
-                "ulimit -s " + std::to_string(*launch.stackKilobytes) + " && exec \"$0\" \"$@\"" });
     argv.insert(argv.end(), launch.arguments.begin(), launch.arguments.end());
-    return std::make_unique<Child>(argv,
+    return std::make_unique<Child>(underStackLimit(argv, launch.stackKilobytes),
         SpawnOptions { launch.environment, {}, launch.stderrPath, launch.workingDirectory, -1,
             false, launch.closedStreams });
 }

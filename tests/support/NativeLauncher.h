@@ -16,6 +16,7 @@ public:
     std::optional<xcb_window_t> findWindow(
         const XDisplay& display, const Child& program) const override;
     std::string describe() const override { return m_program.string(); }
+    Build build() const override { return Build::Linux; }
 
 private:
     std::filesystem::path m_program;

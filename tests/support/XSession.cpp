@@ -47,18 +47,6 @@ std::string readDisplayNumber(int fd, const std::filesystem::path& log)
     throw std::runtime_error { "Xvfb did not report its display number:\n" + readFile(log) };
 }
 
-// The server and the window manager end with their starter even when it is killed (a test
-// runner's timeout, say), instead of lingering on the machine: setpriv asks the kernel to signal
-// them when their parent dies, then becomes them. util-linux, which has it, is always installed
-// on Debian; without it they are started as they are.
-std::vector<std::string> tiedToStarter(std::vector<std::string> argv)
-{
-    if (!foundInPath("setpriv"))
-        return argv;
-    argv.insert(argv.begin(), { "setpriv", "--pdeathsig", "KILL", "--" });
-    return argv;
-}
-
 // A pipe whose write end, above 3, is to become the child's descriptor 3: duplicating it onto
 // 3 then really drops its close-on-exec.
 struct DisplayPipe

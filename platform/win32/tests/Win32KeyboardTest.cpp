@@ -100,10 +100,12 @@ TEST_P(EnterAndEscape, PressNoButton)
     EXPECT_TRUE(harness.errors.kinds.empty());
 }
 
-// Tab 0 leaves the focus on the plot, 3 and 4 put it on the read-outs.
+// Tab 0 leaves the focus on the plot, 1 puts it on Start, 3 and 4 on the read-outs. The dialog
+// manager makes a push button that Tab reaches the default one, which Enter would press.
 INSTANTIATE_TEST_SUITE_P(Table, EnterAndEscape,
     ::testing::Values(KeyCase { "enterOnThePlot", 0, VK_RETURN },
-        KeyCase { "escapeOnThePlot", 0, VK_ESCAPE }, KeyCase { "enterOnX", 3, VK_RETURN },
+        KeyCase { "escapeOnThePlot", 0, VK_ESCAPE }, KeyCase { "enterOnStart", 1, VK_RETURN },
+        KeyCase { "escapeOnStart", 1, VK_ESCAPE }, KeyCase { "enterOnX", 3, VK_RETURN },
         KeyCase { "escapeOnX", 3, VK_ESCAPE }, KeyCase { "enterOnY", 4, VK_RETURN },
         KeyCase { "escapeOnY", 4, VK_ESCAPE }),
     [](const auto& test) { return std::string { test.param.name }; });
