@@ -1,6 +1,7 @@
 #include "platform/qt/Startup.h"
 
 #include "platform/Stack.h"
+#include "x11/Screen.h"
 
 #include <QByteArray>
 #include <QList>
@@ -43,17 +44,6 @@ void choose(const QByteArray& platform)
 
 std::string quoted(const QByteArray& text) { return "\"" + text.toStdString() + "\""; }
 
-const xcb_visualtype_t* rootVisual(const xcb_screen_t& screen)
-{
-    for (auto depth = xcb_screen_allowed_depths_iterator(&screen); depth.rem != 0;
-         xcb_depth_next(&depth))
-        for (auto visual = xcb_depth_visuals_iterator(depth.data); visual.rem != 0;
-             xcb_visualtype_next(&visual))
-            if (visual.data->visual_id == screen.root_visual)
-                return visual.data;
-    return nullptr;
-}
-
 std::string visualClass(const xcb_visualtype_t* visual)
 {
     static constexpr std::array<const char*, 6> names { "StaticGray", "GrayScale", "StaticColor",
@@ -77,7 +67,7 @@ std::string displayProblem(xcb_connection_t* connection, int screenNumber)
     for (int skipped = 0; skipped < screenNumber; ++skipped)
         xcb_screen_next(&screens);
     const xcb_screen_t& screen = *screens.data;
-    const xcb_visualtype_t* visual = rootVisual(screen);
+    const xcb_visualtype_t* visual = x11::rootVisual(screen);
     if (visual && visual->_class == XCB_VISUAL_CLASS_TRUE_COLOR
         && screen.root_depth >= ShallowestDepth)
         return {};

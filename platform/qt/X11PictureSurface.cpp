@@ -1,6 +1,7 @@
 #include "platform/qt/X11PictureSurface.h"
 
 #include "x11/Reply.h"
+#include "x11/Screen.h"
 
 #include <QAbstractEventDispatcher>
 #include <QGuiApplication>
@@ -20,19 +21,6 @@ constexpr std::uint32_t GreenMask { 0x00FF00 };
 constexpr std::uint32_t BlueMask { 0x0000FF };
 constexpr std::uint8_t PixelBits { 32 };
 
-const xcb_visualtype_t* visualOf(const xcb_screen_t& screen, xcb_visualid_t id)
-{
-    for (auto depth = xcb_screen_allowed_depths_iterator(&screen); depth.rem;
-         xcb_depth_next(&depth)) {
-        for (auto visual = xcb_depth_visuals_iterator(depth.data); visual.rem;
-             xcb_visualtype_next(&visual)) {
-            if (visual.data->visual_id == id)
-                return visual.data;
-        }
-    }
-    return nullptr;
-}
-
 bool takesImagePixels(const xcb_setup_t& setup, std::uint8_t depth)
 {
     if (setup.image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST)
@@ -50,7 +38,7 @@ bool takesImagePixels(const xcb_setup_t& setup, std::uint8_t depth)
 bool screensTakeImagePixels(const xcb_setup_t& setup)
 {
     for (auto screen = xcb_setup_roots_iterator(&setup); screen.rem; xcb_screen_next(&screen)) {
-        const xcb_visualtype_t* visual = visualOf(*screen.data, screen.data->root_visual);
+        const xcb_visualtype_t* visual = x11::rootVisual(*screen.data);
         if (!visual || visual->_class != XCB_VISUAL_CLASS_TRUE_COLOR || visual->red_mask != RedMask
             || visual->green_mask != GreenMask || visual->blue_mask != BlueMask
             || !takesImagePixels(setup, screen.data->root_depth))
