@@ -6,6 +6,7 @@
 #include "bench/Figures.h"
 #include "bench/PaintCostReport.h"
 #include "bench/ProcessProbe.h"
+#include "bench/RecordedSweep.h"
 #include "platform/Application.h"
 #include "platform/EventPump.h"
 #include "platform/Point.h"
@@ -196,13 +197,7 @@ bool measureStepPeriod()
                 "timer, plot %.0f x %.0f px)\n",
         PeriodsWanted, form.Signal.innerWidth(), form.Signal.innerHeight());
     SweepRecorder recorder { form.cmdBtn[1] };
-    platform::testing::setTickSource(&recorder);
-    platform::testing::setPumpObserver(&recorder);
-    platform::testing::postClick(form.cmdBtn[0]);
-    // The click starts the sweep inside this pass; it returns once End has stopped it.
-    platform::pumpEvents();
-    platform::testing::setPumpObserver(nullptr);
-    platform::testing::setTickSource(nullptr);
+    bench::runRecordedSweep(form, recorder, recorder);
     if (recorder.starts().size() < 2) {
         std::printf("  not measured: the sweep made %zu steps\n", recorder.starts().size());
         return false;

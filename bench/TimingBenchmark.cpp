@@ -5,6 +5,7 @@
 
 #include "app/OscilloscopeForm.h"
 #include "bench/Figures.h"
+#include "bench/RecordedSweep.h"
 #include "platform/Application.h"
 #include "platform/Backend.h"
 #include "platform/EventPump.h"
@@ -131,13 +132,7 @@ void measureSteps()
     OscilloscopeForm form;
     form.show();
     StepRecorder recorder { form.cmdBtn[1] };
-    platform::testing::setTickSource(&recorder);
-    platform::testing::setPumpObserver(&recorder);
-    platform::testing::postClick(form.cmdBtn[0]);
-    // The click starts the sweep inside this pass; it returns once End has stopped it.
-    platform::pumpEvents();
-    platform::testing::setPumpObserver(nullptr);
-    platform::testing::setTickSource(nullptr);
+    bench::runRecordedSweep(form, recorder, recorder);
     printFigures("sweep step (50 ms asked, 1 ms timer live)", intervalsMs(recorder.starts()), "ms");
 }
 
