@@ -1,7 +1,7 @@
 #include "platform/qt/Startup.h"
 
 #include "platform/Stack.h"
-#include "x11/Screen.h"
+#include "platform/qt/x11/Screen.h"
 
 #include <QByteArray>
 #include <QList>

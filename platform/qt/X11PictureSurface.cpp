@@ -1,7 +1,7 @@
 #include "platform/qt/X11PictureSurface.h"
 
-#include "x11/Reply.h"
-#include "x11/Screen.h"
+#include "platform/qt/x11/Reply.h"
+#include "platform/qt/x11/Screen.h"
 
 #include <QAbstractEventDispatcher>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #include "platform/qt/X11TopLevel.h"
 
-#include "x11/Reply.h"
+#include "platform/qt/x11/Reply.h"
 
 #include <QGuiApplication>
 #include <QTimer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "x11/WindowProperties.h"
+#include "platform/qt/x11/WindowProperties.h"
 
 #include <QAbstractNativeEventFilter>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "tests/support/XDisplay.h"
 
-#include "x11/Reply.h"
+#include "platform/qt/x11/Reply.h"
 
 #include <cstdlib>
 #include <sstream>

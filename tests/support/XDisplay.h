@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/qt/x11/WindowProperties.h"
 #include "tests/support/Picture.h"
 #include "tests/support/Screen.h"
-#include "x11/WindowProperties.h"
 
 #include <memory>
 #include <string>

@@ -2,9 +2,9 @@
 #include "platform/SystemCalls.h"
 #include "platform/Window.h"
 #include "platform/qt/WindowImpl.h"
+#include "platform/qt/x11/WindowProperties.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Environment.h"
-#include "x11/WindowProperties.h"
 
 #include <QApplication>
 #include <QtTest>

@@ -1,4 +1,4 @@
-#include "x11/Screen.h"
+#include "platform/qt/x11/Screen.h"
 
 namespace x11 {
 

@@ -1,6 +1,6 @@
-#include "x11/WindowProperties.h"
+#include "platform/qt/x11/WindowProperties.h"
 
-#include "x11/Reply.h"
+#include "platform/qt/x11/Reply.h"
 
 #include <algorithm>
 
