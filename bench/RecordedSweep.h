@@ -2,7 +2,7 @@
 
 #include "app/OscilloscopeForm.h"
 #include "platform/EventPump.h"
-#include "platform/Seams.h"
+#include "platform/SeamPoints.h"
 #include "platform/testing/Seams.h"
 #include "platform/testing/UserActions.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/Backend.h"
 #include "platform/RuntimeError.h"
-#include "platform/Seams.h"
+#include "platform/SeamPoints.h"
 
 namespace platform {
 

@@ -1,7 +1,7 @@
 #include "platform/Stack.h"
 
 #include "platform/Backend.h"
-#include "platform/Seams.h"
+#include "platform/SeamPoints.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
 #include "platform/Application.h"
 
-#include "platform/Seams.h"
+#include "platform/SeamPoints.h"
 #include "platform/qt/Startup.h"
 
 #include <QApplication>

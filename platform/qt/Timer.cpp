@@ -1,7 +1,7 @@
 #include "platform/Timer.h"
 
 #include "platform/RuntimeError.h"
-#include "platform/Seams.h"
+#include "platform/SeamPoints.h"
 #include "platform/qt/TimerImpl.h"
 
 namespace platform {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Seams.h"
+#include "platform/SeamPoints.h"
 
 namespace platform::testing {
 

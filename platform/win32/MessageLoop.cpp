@@ -1,6 +1,6 @@
 #include "platform/win32/MessageLoop.h"
 
-#include "platform/Seams.h"
+#include "platform/SeamPoints.h"
 #include "platform/win32/PictureBoxImpl.h"
 #include "platform/win32/TimerImpl.h"
 #include "platform/win32/WindowImpl.h"

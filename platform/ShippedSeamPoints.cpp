@@ -1,4 +1,4 @@
-#include "platform/Seams.h"
+#include "platform/SeamPoints.h"
 
 namespace platform {
 
