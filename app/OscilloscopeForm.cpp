@@ -4,6 +4,7 @@
 #include "platform/Application.h"
 #include "platform/Numeric.h"
 #include "platform/SystemCalls.h"
+#include "sweep/Sampler.h"
 
 namespace {
 
@@ -45,6 +46,13 @@ void OscilloscopeForm::cmdBtn_Click(const std::int16_t& Index)
     default:
         break;
     }
+}
+
+void OscilloscopeForm::SAMPLER(const std::int16_t& period)
+{
+    sweep::sample(*this,
+        { .CursorX = CursorX, .CursorY = CursorY, .SweepRunning = SweepRunning, .Signal = Signal },
+        period);
 }
 
 void OscilloscopeForm::Command1_Click() { platform::endProgram(); }

@@ -1,10 +1,14 @@
-#include "app/OscilloscopeForm.h"
+#include "sweep/Sampler.h"
+
 #include "platform/EventPump.h"
 #include "platform/Numeric.h"
+#include "platform/PictureBox.h"
 #include "platform/Stack.h"
 #include "platform/SystemCalls.h"
 #include "sweep/ScopeDisplay.h"
 #include "sweep/SignalModel.h"
+
+namespace sweep {
 
 namespace {
 
@@ -30,57 +34,60 @@ private:
 bool roomForAnotherSweep(std::int32_t activeSweeps)
 {
     return activeSweeps == 0
-        || (activeSweeps < OscilloscopeForm::MaxNestedSweeps
-            && platform::stackBytesLeft() >= OscilloscopeForm::StackForANestedSweep);
+        || (activeSweeps < SweepState::MaxNestedSweeps
+            && platform::stackBytesLeft() >= SweepState::StackForANestedSweep);
 }
 
-} // namespace
-
-void OscilloscopeForm::SAMPLER(const std::int16_t& period)
+// The set-up and the steps, until SweepRunning is found false or a restart is asked for.
+void sweepFromTheStart(SweepState& s, const SweepWindow& window, const std::int16_t& period)
 {
-    if (!roomForAnotherSweep(ActiveSweeps)) {
-        SweepRestart = true;
-        return;
-    }
-    const NestingScope nesting { ActiveSweeps };
-    do {
-        SweepRestart = false;
-        sweepFromTheStart(period);
-    } while (SweepRestart);
-}
-
-void OscilloscopeForm::sweepFromTheStart(const std::int16_t& period)
-{
-    PlotWidth = platform::toInt16(Signal.innerWidth());
-    PlotHeight = platform::toInt16(Signal.innerHeight());
-    RowScale = platform::toSingle(platform::FloatingPointCheck {}.check(
-        static_cast<double>(PlotHeight) / SignalUnitsPerPlot));
-    LastRowY = sweep::NoRow;
-    LastRowX = sweep::NoRow;
-    sweep::preparePlot(Signal, &PlotWidth, PlotHeight);
-    PlotWidth = platform::subtract16(PlotWidth, sweep::ScrollPixels);
-    const std::int16_t PrevColumn = platform::subtract16(PlotWidth, 5);
-    const std::int16_t NewColumn = platform::subtract16(PlotWidth, 1);
+    s.PlotWidth = platform::toInt16(window.Signal.innerWidth());
+    s.PlotHeight = platform::toInt16(window.Signal.innerHeight());
+    s.RowScale = platform::toSingle(platform::FloatingPointCheck {}.check(
+        static_cast<double>(s.PlotHeight) / SignalUnitsPerPlot));
+    s.LastRowY = NoRow;
+    s.LastRowX = NoRow;
+    preparePlot(window.Signal, &s.PlotWidth, s.PlotHeight);
+    s.PlotWidth = platform::subtract16(s.PlotWidth, ScrollPixels);
+    const std::int16_t PrevColumn = platform::subtract16(s.PlotWidth, 5);
+    const std::int16_t NewColumn = platform::subtract16(s.PlotWidth, 1);
 
     // Left for a restart also when End came after it: a nested sweep would still have cleared
     // the plot and drawn its graticule.
-    while (SweepRunning != platform::False && !SweepRestart) {
+    while (window.SweepRunning != platform::False && !s.SweepRestart) {
         const std::int32_t t0 = platform::GetTickCount();
         const std::int64_t StepDeadline = std::int64_t { t0 } + period;
-        const float SampleY = sweep::sampleAt(CursorY, platform::GetTickCount());
-        const float SampleX = sweep::sampleAt(CursorX, platform::GetTickCount());
-        sweep::scrollPlot(Signal, PlotWidth, PlotHeight);
+        const float SampleY = sampleAt(window.CursorY, platform::GetTickCount());
+        const float SampleX = sampleAt(window.CursorX, platform::GetTickCount());
+        scrollPlot(window.Signal, s.PlotWidth, s.PlotHeight);
         platform::pumpEvents();
-        RowY = sweep::rowOf(SampleY, RowScale);
-        RowX = sweep::rowOf(SampleX, RowScale);
-        sweep::drawSegments(Signal, PrevColumn, NewColumn, { .fromRow = LastRowY, .toRow = RowY },
-            { .fromRow = LastRowX, .toRow = RowX });
-        LastRowY = RowY;
-        LastRowX = RowX;
+        s.RowY = rowOf(SampleY, s.RowScale);
+        s.RowX = rowOf(SampleX, s.RowScale);
+        drawSegments(window.Signal, PrevColumn, NewColumn,
+            { .fromRow = s.LastRowY, .toRow = s.RowY }, { .fromRow = s.LastRowX, .toRow = s.RowX });
+        s.LastRowY = s.RowY;
+        s.LastRowX = s.RowX;
         // Spins through the pump rather than sleeping, so clicks and ticks are handled as
         // they come; the flag is not looked at until the step is over.
         do
             platform::pumpEvents();
-        while (!sweep::deadlineReached(t0, platform::GetTickCount(), StepDeadline));
+        while (!deadlineReached(t0, platform::GetTickCount(), StepDeadline));
     }
 }
+
+} // namespace
+
+void sample(SweepState& state, const SweepWindow& window, const std::int16_t& period)
+{
+    if (!roomForAnotherSweep(state.ActiveSweeps)) {
+        state.SweepRestart = true;
+        return;
+    }
+    const NestingScope nesting { state.ActiveSweeps };
+    do {
+        state.SweepRestart = false;
+        sweepFromTheStart(state, window, period);
+    } while (state.SweepRestart);
+}
+
+} // namespace sweep
