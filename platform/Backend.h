@@ -9,8 +9,21 @@ namespace platform {
 
 class RuntimeError;
 
-// What each backend gives the neutral layer, besides the controls it implements. The neutral
-// layer puts the test seams in front of these.
+// The backend contract: everything that a backend supplies, in a folder of its own
+// (platform/<backend>/) and one build target (korvane_platform_<backend>), resting on the base
+// (Handler.h, Numeric.h, RuntimeError.h, SeamPoints.h) and on nothing above it.
+//   - The members of the neutral headers' classes, with an Impl of each: Application and
+//     endProgram (Application.h), Window, CommandButton, Label, PictureBox, TextBox and Timer.
+//     It runs every handler through callHandler and reads seams().offscreen and
+//     seams().timersHeld.
+//   - BitBlt (BitBlt.h), on the DeviceContext that its PictureBox hands out.
+//   - The functions below, which the wrappers above it (EventPump.h, Stack.h, SystemCalls.h,
+//     SystemErrorReport.h) put the test seams in front of.
+//   - In its CMakeLists.txt: korvane_embed_icon(<target>), KORVANE_BACKEND_TOOLKIT and
+//     KORVANE_TEST_ENVIRONMENT; in platform/<backend>/testing/ its part of the testing library,
+//     what platform/testing/UserActions.h declares.
+// tests/contract/ checks what every backend must do; each backend's CMakeLists.txt says at its
+// top what it implements and where it differs.
 namespace backend {
 
 // The system's own count of milliseconds since it started, wrapping after 2^32.

@@ -1,6 +1,5 @@
 #include "platform/Handler.h"
 
-#include "platform/Backend.h"
 #include "platform/RuntimeError.h"
 #include "platform/SeamPoints.h"
 
@@ -19,11 +18,9 @@ void callHandler(const std::function<void()>& handler) noexcept
 
 void reportRuntimeError(const RuntimeError& error) noexcept
 {
-    if (auto* reporter = seams().errorReporter) {
+    // Both definitions of the seams give one; a null would only lose the report.
+    if (auto* reporter = seams().errorReporter)
         reporter->report(error);
-        return;
-    }
-    backend::showRuntimeError(error);
 }
 
 } // namespace platform

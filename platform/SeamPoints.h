@@ -10,7 +10,9 @@ namespace platform {
 class RuntimeError;
 
 // The outside world, replaceable in tests so that every timing rule can be checked without
-// sleeping. Each seam is null in the shipped program, which then asks the system.
+// sleeping. Each seam is null in the shipped program, which then asks the system; the error
+// report alone is never null, and is the system's own (SystemErrorReport.h) where nothing
+// replaces it.
 
 class TickSource
 {

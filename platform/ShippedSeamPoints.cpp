@@ -1,10 +1,11 @@
 #include "platform/SeamPoints.h"
+#include "platform/SystemErrorReport.h"
 
 namespace platform {
 
 const Seams& seams()
 {
-    static constexpr Seams none {};
+    static const Seams none { .errorReporter = &systemErrorReport() };
     return none;
 }
 

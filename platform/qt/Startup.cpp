@@ -1,6 +1,6 @@
 #include "platform/qt/Startup.h"
 
-#include "platform/Stack.h"
+#include "platform/Backend.h"
 #include "platform/qt/x11/Screen.h"
 
 #include <QByteArray>
@@ -94,7 +94,7 @@ void fillClosedStandardStreams()
 void checkStack()
 {
     // A fault somewhere inside the toolkit would say nothing of the cause.
-    const std::size_t left { stackBytesLeft() };
+    const std::size_t left { backend::stackBytesLeft() };
     if (left < StackForStartUp)
         refuse("the stack limit leaves " + std::to_string(left / 1024) + " KB; korvane needs "
             + std::to_string(StackForStartUp / 1024) + " KB (ulimit -s)");
