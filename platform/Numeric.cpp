@@ -42,8 +42,8 @@ FloatingPointCheck::FloatingPointCheck() { std::feclearexcept(FE_ALL_EXCEPT); }
 
 void FloatingPointCheck::keep(void* value, std::size_t size)
 {
-    // An opaque use of the value: the compiler must finish computing it before the flags are
-    // read, since it does not model the floating-point environment as a dependency.
+    // An opaque use of the value, which may also have changed it: the compiler must finish
+    // computing it before this, and read it afresh after.
 #if defined(__GNUC__)
     asm volatile("" : : "r"(value), "r"(size) : "memory");
 #else

@@ -19,22 +19,36 @@ float toSingle(double value);
 // A minus sign for negatives, then the decimal digits without leading zeros; nothing else.
 std::string decimalText(std::int32_t value);
 
-// Brackets a computation whose result must be tested for an invalid operation, a division by
-// zero or an overflow: the processor's flags are cleared on construction and tested by check().
+// A computation whose result must be tested for an invalid operation, a division by zero or an
+// overflow: the processor's flags are cleared, the computation runs, and the flags are tested.
+// GCC does not take the flags for a dependency (it has no FENV_ACCESS), so the operands reach
+// the computation only through the check, after the flags are cleared, in a form the compiler
+// cannot see through: it cannot compute the result earlier, take it from an earlier computation
+// of the same operands, or fold it while compiling. The result is kept the same way until the
+// flags are tested.
 class FloatingPointCheck final
 {
 public:
-    FloatingPointCheck();
-
-    // Takes the value the check is about, so that the computation cannot be moved past the test.
-    template<typename T> T check(T value) const
+    // Raises FloatingPoint when `compute(operands...)` raised one of the three flags.
+    template<typename Compute, typename... Operands>
+    static auto of(Compute compute, Operands... operands)
     {
+        const FloatingPointCheck check;
+        auto value = compute(check.opaque(operands)...);
         keep(&value, sizeof value);
         test();
         return value;
     }
 
 private:
+    FloatingPointCheck();
+
+    template<typename T> T opaque(T value) const
+    {
+        keep(&value, sizeof value);
+        return value;
+    }
+
     static void keep(void* value, std::size_t size);
     static void test();
 };

@@ -43,8 +43,9 @@ void sweepFromTheStart(SweepState& s, const SweepWindow& window, const std::int1
 {
     s.PlotWidth = platform::toInt16(window.Signal.innerWidth());
     s.PlotHeight = platform::toInt16(window.Signal.innerHeight());
-    s.RowScale = platform::toSingle(platform::FloatingPointCheck {}.check(
-        static_cast<double>(s.PlotHeight) / SignalUnitsPerPlot));
+    s.RowScale = platform::toSingle(
+        platform::FloatingPointCheck::of([](double height) { return height / SignalUnitsPerPlot; },
+            static_cast<double>(s.PlotHeight)));
     s.LastRowY = NoRow;
     s.LastRowX = NoRow;
     preparePlot(window.Signal, &s.PlotWidth, s.PlotHeight);

@@ -22,8 +22,8 @@ void preparePlot(
     platform::PictureBox& signal, const std::int16_t* sharedPlotWidth, std::int16_t plotHeight)
 {
     signal.clear();
-    const double GridStep
-        = platform::FloatingPointCheck {}.check(static_cast<double>(plotHeight) / GraticuleLines);
+    const double GridStep = platform::FloatingPointCheck::of(
+        [](double height) { return height / GraticuleLines; }, static_cast<double>(plotHeight));
     // Each line lies one subtraction above the last, so the positions carry that rounding.
     double GridY = platform::subtract16(plotHeight, 1);
     for (int line = 0; line < GraticuleLines; ++line) {
@@ -46,6 +46,8 @@ void scrollPlot(platform::PictureBox& signal, std::int16_t plotWidth, std::int16
 void drawSegments(platform::PictureBox& signal, std::int16_t prevColumn, std::int16_t newColumn,
     TraceSegment yTrace, TraceSegment xTrace)
 {
+    // Each trace sets the width it is drawn in, the X trace also when the Y trace drew nothing,
+    // so that neither depends on what the other did.
     signal.setLineWidth(SegmentWidth);
     if (yTrace.fromRow != NoRow)
         drawTraceSegment(signal, prevColumn, newColumn, yTrace, YTraceColour);

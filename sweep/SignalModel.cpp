@@ -16,16 +16,21 @@ constexpr double TopValue { 254 };
 float sampleAt(std::int32_t cursorCoordinate, std::int32_t tickCount)
 {
     const double t = platform::toSingle(tickCount);
-    const double phase = platform::FloatingPointCheck {}.check(t / 1000 * RadiansPerSecond);
-    const double value = platform::FloatingPointCheck {}.check(
-        static_cast<double>(cursorCoordinate) / 10 * std::sin(phase) + SignalCentre);
+    const double phase = platform::FloatingPointCheck::of(
+        [](double ticks) { return ticks / 1000 * RadiansPerSecond; }, t);
+    const double value = platform::FloatingPointCheck::of(
+        [](double coordinate, double angle) {
+            return coordinate / 10 * std::sin(angle) + SignalCentre;
+        },
+        static_cast<double>(cursorCoordinate), phase);
     return platform::toSingle(value);
 }
 
 std::int16_t rowOf(float sample, float rowScale)
 {
-    const double product = platform::FloatingPointCheck {}.check(
-        (TopValue - double { sample }) * double { rowScale });
+    const double product = platform::FloatingPointCheck::of(
+        [](double value, double scale) { return (TopValue - value) * scale; }, double { sample },
+        double { rowScale });
     return platform::subtract16(platform::toInt16(product), 1);
 }
 

@@ -81,17 +81,21 @@ TEST(DecimalText, HasOnlyASignAndDigits)
     EXPECT_EQ(platform::decimalText(std::numeric_limits<std::int32_t>::min()), "-2147483648");
 }
 
+double divide(double dividend, double divisor) { return dividend / divisor; }
+
 TEST(FloatingPointCheck, RaisesForInvalidDivisionByZeroAndOverflow)
 {
-    // Volatile, so that the compiler cannot fold the operations away before the check.
     volatile double zero { 0 };
     volatile double huge { DBL_MAX };
-    EXPECT_EQ(kindOf([&] { platform::FloatingPointCheck {}.check(zero / zero); }),
+    EXPECT_EQ(
+        kindOf([&] { platform::FloatingPointCheck::of(divide, double { zero }, double { zero }); }),
         ErrorKind::FloatingPoint);
-    EXPECT_EQ(
-        kindOf([&] { platform::FloatingPointCheck {}.check(1 / zero); }), ErrorKind::FloatingPoint);
-    EXPECT_EQ(
-        kindOf([&] { platform::FloatingPointCheck {}.check(huge * 2); }), ErrorKind::FloatingPoint);
+    EXPECT_EQ(kindOf([&] { platform::FloatingPointCheck::of(divide, 1.0, double { zero }); }),
+        ErrorKind::FloatingPoint);
+    EXPECT_EQ(kindOf([&] {
+        platform::FloatingPointCheck::of([](double value) { return value * 2; }, double { huge });
+    }),
+        ErrorKind::FloatingPoint);
 }
 
 TEST(FloatingPointCheck, IgnoresFlagsRaisedBeforeIt)
@@ -100,7 +104,7 @@ TEST(FloatingPointCheck, IgnoresFlagsRaisedBeforeIt)
     volatile double stale = zero / zero;
     static_cast<void>(stale);
     volatile double three { 3 };
-    EXPECT_NO_THROW(platform::FloatingPointCheck {}.check(1 / three));
+    EXPECT_NO_THROW(platform::FloatingPointCheck::of(divide, 1.0, double { three }));
 }
 
 } // namespace
