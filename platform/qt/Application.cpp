@@ -2,8 +2,8 @@
 
 #include "platform/SeamPoints.h"
 #include "platform/qt/Startup.h"
+#include "platform/qt/ToolkitApplication.h"
 
-#include <QApplication>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -17,7 +17,7 @@ struct Application::Impl
     std::array<char, 8> programName { "korvane" };
     std::array<char*, 2> arguments { programName.data(), nullptr };
     int count { 1 };
-    QApplication application { count, arguments.data() };
+    qt::ToolkitApplication application { count, arguments.data() };
 };
 
 Application::Application()

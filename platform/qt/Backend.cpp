@@ -1,7 +1,7 @@
 #include "platform/Backend.h"
 
 #include "platform/RuntimeError.h"
-#include "platform/qt/X11Pointer.h"
+#include "platform/qt/ToolkitApplication.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -10,7 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
-#include <memory>
+#include <new>
 
 namespace platform::backend {
 
@@ -31,9 +31,8 @@ bool queryX11Pointer(Point& point)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return false;
-    // One connection of its own for the process's life, so that its raw motion events never mix
-    // with the toolkit's.
-    static const std::unique_ptr<qt::X11Pointer> pointer { qt::X11Pointer::open() };
+    // A connection of its own, so that its raw motion events never mix with the toolkit's.
+    qt::X11Pointer* pointer = qt::ToolkitApplication::x11Pointer();
     Point desktop;
     if (!pointer || !pointer->read(desktop))
         return false;
@@ -84,8 +83,12 @@ void showRuntimeError(const RuntimeError& error) noexcept
     std::fprintf(stderr, "korvane: run-time error: %s\n", error.what());
     if (!qApp)
         return;
-    QMessageBox::critical(QApplication::activeWindow(), QStringLiteral("Korvane"),
-        QStringLiteral("Run-time error: %1").arg(QString::fromUtf8(error.what())));
+    try {
+        QMessageBox::critical(QApplication::activeWindow(), QStringLiteral("Korvane"),
+            QStringLiteral("Run-time error: %1").arg(QString::fromUtf8(error.what())));
+    } catch (const std::bad_alloc&) {
+        // No memory for the text or the box: the line above has said it.
+    }
 }
 
 } // namespace platform::backend
