@@ -12,20 +12,23 @@ namespace platform::win32 {
 
 namespace {
 
-BOOL CALLBACK collectForm(HWND window, LPARAM list)
+// Kept here rather than asked of the system, which would go through every window of the thread
+// several times in each pass of a sweep's spin.
+std::vector<Window::Impl*>& enteredForms()
 {
-    if (Window::Impl* form = Window::Impl::of(window))
-        reinterpret_cast<std::vector<Window::Impl*>*>(list)->push_back(form);
-    return TRUE;
+    static std::vector<Window::Impl*> forms;
+    return forms;
 }
 
-// The forms on this thread: the system's list of the thread's windows is the register, so that
-// the backend keeps none of its own.
+// The entered forms whose window is still there: a closed form's window is destroyed before the
+// form itself is.
 std::vector<Window::Impl*> liveForms()
 {
     std::vector<Window::Impl*> forms;
-    // False only when the thread has no window, and then there is no form either.
-    EnumThreadWindows(GetCurrentThreadId(), collectForm, reinterpret_cast<LPARAM>(&forms));
+    for (Window::Impl* form : enteredForms()) {
+        if (Window::Impl::of(form->handle) == form)
+            forms.push_back(form);
+    }
     return forms;
 }
 
@@ -66,6 +69,10 @@ void dispatch(MSG& message)
 }
 
 } // namespace
+
+void enterForm(Window::Impl& form) { enteredForms().push_back(&form); }
+
+void leaveForm(const Window::Impl& form) { std::erase(enteredForms(), &form); }
 
 void tickDueTimers()
 {

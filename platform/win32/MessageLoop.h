@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Window.h"
 #include "platform/win32/Win32.h"
 
 #include <optional>
@@ -8,6 +9,11 @@ namespace platform::win32 {
 
 // Posted to a form by a test in place of its timer's signal; lParam is the Timer::Impl.
 inline constexpr UINT TickMessage { WM_APP + 1 };
+
+// The forms that the loop serves, their timers and their pictures: each form enters once its
+// window is made and leaves before it is destroyed.
+void enterForm(Window::Impl& form);
+void leaveForm(const Window::Impl& form);
 
 // Ticks each timer whose period has come round since it last ticked, once, unless a test holds
 // the timers.

@@ -167,6 +167,7 @@ Window::Window(
         DestroyWindow(m_impl->owner);
         raiseToolkitError("the window could not be created");
     }
+    win32::enterForm(*m_impl);
 
     // The frame's size follows from the client area's at the resolution of the screen that the
     // system chose for the window.
@@ -187,6 +188,7 @@ Window::~Window()
 {
     // The handlers must not run while the window goes: nothing of it is left to run them on.
     // Each call here fails only for what is already gone, or null, and nothing is left to do.
+    win32::leaveForm(*m_impl);
     SetWindowLongPtrW(m_impl->handle, GWLP_USERDATA, 0);
     DestroyWindow(m_impl->handle);
     DestroyWindow(m_impl->owner);
