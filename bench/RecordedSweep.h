@@ -3,6 +3,7 @@
 #include "app/OscilloscopeForm.h"
 #include "platform/EventPump.h"
 #include "platform/SeamPoints.h"
+#include "platform/testing/ControlState.h"
 #include "platform/testing/Seams.h"
 #include "platform/testing/UserActions.h"
 
@@ -16,7 +17,7 @@ inline void runRecordedSweep(
 {
     platform::testing::setTickSource(&clock);
     platform::testing::setPumpObserver(&pump);
-    platform::testing::postClick(form.cmdBtn[0]);
+    platform::testing::postClick(platform::testing::member(form.cmdBtn, 0));
     // The click starts the sweep inside this pass; it returns once End has stopped it.
     platform::pumpEvents();
     platform::testing::setPumpObserver(nullptr);

@@ -11,6 +11,7 @@
 #include "platform/EventPump.h"
 #include "platform/Point.h"
 #include "platform/SystemCalls.h"
+#include "platform/testing/ControlState.h"
 #include "platform/testing/Seams.h"
 #include "platform/testing/UserActions.h"
 #include "tests/support/Launcher.h"
@@ -196,7 +197,7 @@ bool measureStepPeriod()
     std::printf("\nstep period, %zu steps of a sweep in this process (real clock, live 1 ms "
                 "timer, plot %.0f x %.0f px)\n",
         PeriodsWanted, form.Signal.innerWidth(), form.Signal.innerHeight());
-    SweepRecorder recorder { form.cmdBtn[1] };
+    SweepRecorder recorder { platform::testing::member(form.cmdBtn, 1) };
     bench::runRecordedSweep(form, recorder, recorder);
     if (recorder.starts().size() < 2) {
         std::printf("  not measured: the sweep made %zu steps\n", recorder.starts().size());

@@ -12,6 +12,7 @@
 #include "platform/SystemCalls.h"
 #include "platform/Timer.h"
 #include "platform/Window.h"
+#include "platform/testing/ControlState.h"
 #include "platform/testing/Seams.h"
 #include "platform/testing/UserActions.h"
 
@@ -131,7 +132,7 @@ void measureSteps()
 {
     OscilloscopeForm form;
     form.show();
-    StepRecorder recorder { form.cmdBtn[1] };
+    StepRecorder recorder { platform::testing::member(form.cmdBtn, 1) };
     bench::runRecordedSweep(form, recorder, recorder);
     printFigures("sweep step (50 ms asked, 1 ms timer live)", intervalsMs(recorder.starts()), "ms");
 }

@@ -11,6 +11,12 @@
 
 namespace platform {
 
+class CommandButtonArray;
+
+namespace testing {
+CommandButton& member(CommandButtonArray& array, std::int16_t index);
+}
+
 // Buttons that share one click handler, which receives the index of the one clicked.
 class CommandButtonArray final
 {
@@ -38,14 +44,14 @@ public:
     CommandButtonArray(const CommandButtonArray&) = delete;
     CommandButtonArray& operator=(const CommandButtonArray&) = delete;
 
-    CommandButton& operator[](std::int16_t index) { return *m_buttons.at(index); }
-
     void onClick(std::function<void(const std::int16_t& index)> handler)
     {
         m_handler = std::move(handler);
     }
 
 private:
+    friend CommandButton& testing::member(CommandButtonArray& array, std::int16_t index);
+
     std::map<std::int16_t, std::unique_ptr<CommandButton>> m_buttons;
     std::function<void(const std::int16_t& index)> m_handler;
 };

@@ -32,13 +32,9 @@ public:
     // what lies outside the area is clipped.
     void drawLine(float x1, float y1, float x2, float y2, Colour colour);
     void setLineWidth(std::int16_t pixels);
-    std::int16_t lineWidth() const;
 
     // The handle BitBlt works on. The picture box owns it; fetch it anew for each use.
     DeviceContext* deviceContext();
-
-    // The colour the picture holds at a pixel of the inner area.
-    Colour pixel(std::int32_t x, std::int32_t y) const;
 
     struct Impl;
     Impl& impl() const { return *m_impl; }

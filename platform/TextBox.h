@@ -21,7 +21,6 @@ public:
 
     // Replaces the whole text.
     void setText(const std::string& text);
-    std::string text() const;
 
     struct Impl;
     Impl& impl() const { return *m_impl; }

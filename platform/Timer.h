@@ -20,7 +20,6 @@ public:
     Timer& operator=(const Timer&) = delete;
 
     void setInterval(std::int32_t milliseconds);
-    std::int32_t interval() const;
     void onTick(std::function<void()> handler);
 
     struct Impl;

@@ -1,3 +1,4 @@
+#include "platform/testing/ControlState.h"
 #include "sweep/SignalModel.h"
 #include "tests/FormFixture.h"
 
@@ -11,8 +12,8 @@ using CursorSamplerTest = FormFixture;
 
 TEST_F(CursorSamplerTest, ReadoutsAreEmptyUntilTheFirstTick)
 {
-    EXPECT_EQ(form.Text1.text(), "");
-    EXPECT_EQ(form.Text2.text(), "");
+    EXPECT_EQ(platform::testing::text(form.Text1), "");
+    EXPECT_EQ(platform::testing::text(form.Text2), "");
 }
 
 struct PositionCase
@@ -32,8 +33,8 @@ TEST_P(Readouts, ShowThePointersScreenPositionInDecimal)
     EXPECT_EQ(form.CursorPoint, GetParam().at);
     EXPECT_EQ(form.CursorX, GetParam().at.x);
     EXPECT_EQ(form.CursorY, GetParam().at.y);
-    EXPECT_EQ(form.Text1.text(), GetParam().x);
-    EXPECT_EQ(form.Text2.text(), GetParam().y);
+    EXPECT_EQ(platform::testing::text(form.Text1), GetParam().x);
+    EXPECT_EQ(platform::testing::text(form.Text2), GetParam().y);
 }
 
 constexpr std::int32_t Least { std::numeric_limits<std::int32_t>::min() };
@@ -53,8 +54,8 @@ TEST_F(CursorSamplerTest, TextTypedIntoAReadoutIsReplacedAtTheNextTick)
     form.Text2.setText("typed");
     tick();
     run();
-    EXPECT_EQ(form.Text1.text(), "7");
-    EXPECT_EQ(form.Text2.text(), "8");
+    EXPECT_EQ(platform::testing::text(form.Text1), "7");
+    EXPECT_EQ(platform::testing::text(form.Text2), "8");
 }
 
 TEST_F(CursorSamplerTest, ReadoutsAndTheTraceFollowThePointerDuringASweep)
@@ -64,8 +65,10 @@ TEST_F(CursorSamplerTest, ReadoutsAndTheTraceFollowThePointerDuringASweep)
     const int moved = firstPassOfStep(1) + 3;
     pointAtDuring(moved, { 33, 500 });
     std::string shownDuringSweep;
-    harness.script.at(
-        moved + 1, [&] { shownDuringSweep = form.Text1.text() + "," + form.Text2.text(); });
+    harness.script.at(moved + 1, [&] {
+        shownDuringSweep
+            = platform::testing::text(form.Text1) + "," + platform::testing::text(form.Text2);
+    });
     clickEndAt(firstPassOfStep(2));
     run();
     EXPECT_EQ(shownDuringSweep, "33,500");

@@ -2,6 +2,7 @@
 
 #include "app/OscilloscopeForm.h"
 #include "platform/EventPump.h"
+#include "platform/testing/ControlState.h"
 #include "platform/testing/UserActions.h"
 #include "sweep/ScopeDisplay.h"
 #include "tests/PlotFixture.h"
@@ -38,12 +39,12 @@ protected:
     void clickStart()
     {
         harness.timeline.note("Start click");
-        platform::testing::postClick(form.cmdBtn[0]);
+        platform::testing::postClick(platform::testing::member(form.cmdBtn, 0));
     }
     void clickEnd()
     {
         harness.timeline.note("End click");
-        platform::testing::postClick(form.cmdBtn[1]);
+        platform::testing::postClick(platform::testing::member(form.cmdBtn, 1));
     }
     void tick()
     {

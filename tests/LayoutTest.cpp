@@ -1,3 +1,4 @@
+#include "platform/testing/ControlState.h"
 #include "platform/testing/UserActions.h"
 #include "tests/FormFixture.h"
 
@@ -28,7 +29,8 @@ std::function<PixelRect(const OscilloscopeForm&)> of(Control OscilloscopeForm::*
 std::function<PixelRect(const OscilloscopeForm&)> ofButton(std::int16_t index)
 {
     return [index](const OscilloscopeForm& form) {
-        return placement(const_cast<OscilloscopeForm&>(form).cmdBtn[index]);
+        return placement(
+            platform::testing::member(const_cast<OscilloscopeForm&>(form).cmdBtn, index));
     };
 }
 

@@ -1,3 +1,4 @@
+#include "platform/testing/ControlState.h"
 #include "sweep/ScopeDisplay.h"
 #include "sweep/SignalModel.h"
 #include "tests/FormFixture.h"
@@ -63,8 +64,8 @@ TEST_F(NestedSweepTest, SuspendedAfterItsScrollTheOuterSweepJoinsTheInnerOnesPoi
         " | sweep 1: segments, wait");
     EXPECT_EQ(form.RowY, outerRow);
     EXPECT_EQ(form.LastRowY, outerRow);
-    EXPECT_EQ(form.Signal.pixel(520, innerRow), sweep::YTraceColour);
-    EXPECT_EQ(form.Signal.pixel(524, outerRow), sweep::YTraceColour);
+    EXPECT_EQ(platform::testing::pixel(form.Signal, 520, innerRow), sweep::YTraceColour);
+    EXPECT_EQ(platform::testing::pixel(form.Signal, 524, outerRow), sweep::YTraceColour);
 }
 
 TEST_F(NestedSweepTest, SuspendedInItsGraticuleTheOuterSweepFinishesItAndMakesNoStep)

@@ -1,5 +1,6 @@
 #include "app/OscilloscopeForm.h"
 #include "platform/EventPump.h"
+#include "platform/testing/ControlState.h"
 #include "platform/testing/Seams.h"
 #include "platform/testing/UserActions.h"
 #include "tests/ScopeHarness.h"
@@ -58,8 +59,9 @@ struct World
 
     void clickAt(int pass, std::int16_t index)
     {
-        harness.script.at(
-            pass, [this, index] { platform::testing::postClick(form.cmdBtn[index]); });
+        harness.script.at(pass, [this, index] {
+            platform::testing::postClick(platform::testing::member(form.cmdBtn, index));
+        });
     }
     void startAt(int pass) { clickAt(pass, 0); }
     void endAt(int pass) { clickAt(pass, 1); }
@@ -77,7 +79,7 @@ struct World
         const auto height = static_cast<int>(form.Signal.innerHeight());
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
-                pixels.push_back(form.Signal.pixel(x, y));
+                pixels.push_back(platform::testing::pixel(form.Signal, x, y));
         return pixels;
     }
     void keepPlotAt(int pass)
@@ -182,7 +184,7 @@ TEST(NestingBound, ABurstPastTheStackBoundNestsNoDeeperAndOneEndStopsIt)
     World world;
     world.stack.roomyLevels = 5;
     for (int i = 0; i < 2000; ++i)
-        platform::testing::postClick(world.form.cmdBtn[0]);
+        platform::testing::postClick(platform::testing::member(world.form.cmdBtn, 0));
     world.endAt(1500);
     platform::pumpEvents();
     EXPECT_EQ(world.deepest, 5);

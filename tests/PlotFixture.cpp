@@ -1,5 +1,7 @@
 #include "tests/PlotFixture.h"
 
+#include "platform/testing/ControlState.h"
+
 namespace korvane::testing {
 
 namespace {
@@ -13,7 +15,7 @@ std::vector<int> rowsOf(const platform::PictureBox& picture, platform::Colour co
 {
     std::vector<int> rows;
     for (int y = 0; y < static_cast<int>(picture.innerHeight()); ++y) {
-        if (picture.pixel(x, y) == colour)
+        if (platform::testing::pixel(picture, x, y) == colour)
             rows.push_back(y);
     }
     return rows;

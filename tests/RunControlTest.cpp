@@ -1,3 +1,4 @@
+#include "platform/testing/ControlState.h"
 #include "sweep/ScopeDisplay.h"
 #include "tests/FormFixture.h"
 
@@ -27,13 +28,13 @@ TEST_F(RunControlTest, PlotShowsItsBackgroundAloneBeforeTheFirstSweep)
 {
     for (const int x : { 0, 264, 528 }) {
         for (const int y : { 0, 222, 453 })
-            EXPECT_EQ(form.Signal.pixel(x, y), Background);
+            EXPECT_EQ(platform::testing::pixel(form.Signal, x, y), Background);
     }
 }
 
 TEST_F(RunControlTest, LoadSetsTheSamplerToEveryMillisecond)
 {
-    EXPECT_EQ(form.Timer1.interval(), 1);
+    EXPECT_EQ(platform::testing::interval(form.Timer1), 1);
 }
 
 struct EndingCase

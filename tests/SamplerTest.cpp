@@ -1,4 +1,5 @@
 #include "platform/RuntimeError.h"
+#include "platform/testing/ControlState.h"
 #include "sweep/ScopeDisplay.h"
 #include "sweep/SignalModel.h"
 #include "tests/FormFixture.h"
@@ -59,10 +60,10 @@ TEST_F(SamplerTest, SecondStepJoinsThePreviousPointToTheNewOne)
     const int newest = rowAt(500, tickOfStep(1));
     ASSERT_GT(std::abs(previous - newest), 4);
     // The first point has moved one scroll left, to where the segment starts.
-    EXPECT_EQ(form.Signal.pixel(520, previous), Green);
-    EXPECT_EQ(form.Signal.pixel(524, newest), Green);
+    EXPECT_EQ(platform::testing::pixel(form.Signal, 520, previous), Green);
+    EXPECT_EQ(platform::testing::pixel(form.Signal, 524, newest), Green);
     EXPECT_EQ(plotRowsOf(Red, 522), (std::vector<int> { 221, 222 }));
-    EXPECT_EQ(form.Signal.pixel(527, newest), Background);
+    EXPECT_EQ(platform::testing::pixel(form.Signal, 527, newest), Background);
 }
 
 TEST_F(SamplerTest, QuarterCycleOfCursor500DrawsRow134AndTheCentreRow222)

@@ -1,6 +1,7 @@
 #include "sweep/ScopeDisplay.h"
 
 #include "platform/EventPump.h"
+#include "platform/testing/ControlState.h"
 #include "platform/testing/Seams.h"
 #include "tests/PlotFixture.h"
 
@@ -32,8 +33,8 @@ TEST_P(Graticule, TenLinesFromTheBottomRowUpAcrossTheWholeWidth)
     sweep::preparePlot(plot.signal, &width, static_cast<std::int16_t>(GetParam().height));
     for (const int x : { 0, 264, 528 })
         EXPECT_EQ(plot.rowsOf(sweep::GraticuleColour, x), GetParam().rows) << "column " << x;
-    EXPECT_EQ(plot.signal.pixel(300, 0), Background);
-    EXPECT_EQ(plot.signal.pixel(300, 20), Background);
+    EXPECT_EQ(platform::testing::pixel(plot.signal, 300, 0), Background);
+    EXPECT_EQ(platform::testing::pixel(plot.signal, 300, 20), Background);
 }
 
 // At 454 the lines lie 45.4 apart, from 453 up to 44.4; each falls on the row it lies in.
@@ -104,7 +105,7 @@ TEST(Scroll, MovesTheBandFourColumnsLeftAndKeepsTheRightFour)
     std::vector<std::vector<Colour>> before(W, std::vector<Colour>(H));
     for (int x = 0; x < W; ++x) {
         for (int y = 0; y < H; ++y)
-            before[x][y] = plot.signal.pixel(x, y);
+            before[x][y] = platform::testing::pixel(plot.signal, x, y);
     }
 
     sweep::scrollPlot(plot.signal, W - 4, H);
@@ -112,7 +113,8 @@ TEST(Scroll, MovesTheBandFourColumnsLeftAndKeepsTheRightFour)
     for (int x = 0; x < W; ++x) {
         const int source = x < W - 4 ? x + 4 : x;
         for (int y = 0; y < H; ++y)
-            ASSERT_EQ(plot.signal.pixel(x, y), before[source][y]) << x << "," << y;
+            ASSERT_EQ(platform::testing::pixel(plot.signal, x, y), before[source][y])
+                << x << "," << y;
     }
 }
 
@@ -135,7 +137,7 @@ TEST_P(Segments, DrawOnlyTracesThatHaveAPreviousPoint)
         plot.signal, 520, 524, { GetParam().lastRowY, 100 }, { GetParam().lastRowX, 300 });
     EXPECT_EQ(plot.anywhere(Green), GetParam().green);
     EXPECT_EQ(plot.anywhere(Red), GetParam().red);
-    EXPECT_EQ(plot.signal.lineWidth(), 2);
+    EXPECT_EQ(platform::testing::lineWidth(plot.signal), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Segments,
@@ -150,9 +152,9 @@ TEST(Segments, JoinThePreviousPointToTheNewOneTwoPixelsWide)
     PlotFixture plot { 529, 454 };
     sweep::drawSegments(plot.signal, 520, 524, { 200, 200 }, { 300, 310 });
     EXPECT_EQ(plot.rowsOf(Green, 522), (std::vector<int> { 199, 200 }));
-    EXPECT_EQ(plot.signal.pixel(520, 300), Red);
-    EXPECT_EQ(plot.signal.pixel(524, 310), Red);
-    EXPECT_EQ(plot.signal.pixel(526, 310), Background);
+    EXPECT_EQ(platform::testing::pixel(plot.signal, 520, 300), Red);
+    EXPECT_EQ(platform::testing::pixel(plot.signal, 524, 310), Red);
+    EXPECT_EQ(platform::testing::pixel(plot.signal, 526, 310), Background);
 }
 
 struct SteepCase
@@ -180,11 +182,11 @@ TEST_P(SteepSegment, LeavesTheFourColumnsTheScrollNeverWritesAsTheyWere)
     sweep::drawSegments(plot.signal, W - 9, W - 5, { segment.fromRow, segment.toRow },
         { segment.toRow, segment.fromRow });
 
-    EXPECT_EQ(plot.signal.pixel(W - 5, segment.toRow), Green);
-    EXPECT_EQ(plot.signal.pixel(W - 5, segment.fromRow), Red);
+    EXPECT_EQ(platform::testing::pixel(plot.signal, W - 5, segment.toRow), Green);
+    EXPECT_EQ(platform::testing::pixel(plot.signal, W - 5, segment.fromRow), Red);
     for (int x = W - 4; x < W; ++x) {
         for (int y = 0; y < H; ++y)
-            ASSERT_EQ(plot.signal.pixel(x, y), marker(x)) << x << "," << y;
+            ASSERT_EQ(platform::testing::pixel(plot.signal, x, y), marker(x)) << x << "," << y;
     }
 }
 
@@ -203,7 +205,7 @@ TEST(Segments, RedCoversGreenWhereTheTracesMeet)
     EXPECT_EQ(plot.rowsOf(Red, 522), (std::vector<int> { 221, 222 }));
 
     sweep::drawSegments(plot.signal, 520, 524, { 210, 230 }, { 230, 210 });
-    EXPECT_EQ(plot.signal.pixel(522, 220), Red);
+    EXPECT_EQ(platform::testing::pixel(plot.signal, 522, 220), Red);
     EXPECT_TRUE(plot.anywhere(Green));
 }
 

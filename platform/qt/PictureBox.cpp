@@ -78,21 +78,10 @@ void PictureBox::setLineWidth(std::int16_t pixels)
     m_impl->lineWidth = pixels;
 }
 
-std::int16_t PictureBox::lineWidth() const { return m_impl->lineWidth; }
-
 DeviceContext* PictureBox::deviceContext()
 {
     m_impl->live();
     return m_impl->deviceContext.get();
-}
-
-Colour PictureBox::pixel(std::int32_t x, std::int32_t y) const
-{
-    const QImage& image = m_impl->live().image();
-    if (!image.rect().contains(x, y))
-        raiseToolkitError("pixel outside the picture");
-    const QRgb value = image.pixel(x, y);
-    return rgb(qRed(value), qGreen(value), qBlue(value));
 }
 
 } // namespace platform

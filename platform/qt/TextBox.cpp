@@ -22,11 +22,4 @@ void TextBox::setText(const std::string& text)
     m_impl->widget->setText(QString::fromStdString(text));
 }
 
-std::string TextBox::text() const
-{
-    if (!m_impl->widget)
-        raiseToolkitError("the text box no longer exists");
-    return m_impl->widget->text().toStdString();
-}
-
 } // namespace platform

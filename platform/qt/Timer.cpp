@@ -27,8 +27,6 @@ void Timer::setInterval(std::int32_t milliseconds)
         m_impl->timer.start();
 }
 
-std::int32_t Timer::interval() const { return m_impl->timer.interval(); }
-
 void Timer::onTick(std::function<void()> handler) { m_impl->tickHandler = std::move(handler); }
 
 } // namespace platform

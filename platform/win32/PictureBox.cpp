@@ -107,19 +107,6 @@ void PictureBox::Impl::paintEdge(HDC target) const
     }
 }
 
-Colour PictureBox::Impl::pixel(std::int32_t x, std::int32_t y) const
-{
-    live();
-    if (x < 0 || y < 0 || x >= width || y >= height)
-        raiseToolkitError("pixel outside the picture");
-    // The picture's bits are current only once the drawing queued on them is done.
-    GdiFlush();
-    const std::uint32_t value = bits[static_cast<std::size_t>(y) * static_cast<std::size_t>(width)
-        + static_cast<std::size_t>(x)];
-    return rgb(static_cast<int>((value >> 16) & 0xFF), static_cast<int>((value >> 8) & 0xFF),
-        static_cast<int>(value & 0xFF));
-}
-
 void PictureBox::Impl::setPixel(std::int32_t x, std::int32_t y, Colour colour)
 {
     live();
@@ -254,15 +241,11 @@ void PictureBox::setLineWidth(std::int16_t pixels)
     m_impl->lineWidth = pixels;
 }
 
-std::int16_t PictureBox::lineWidth() const { return m_impl->lineWidth; }
-
 DeviceContext* PictureBox::deviceContext()
 {
     m_impl->live();
     return m_impl->deviceContext.get();
 }
-
-Colour PictureBox::pixel(std::int32_t x, std::int32_t y) const { return m_impl->pixel(x, y); }
 
 } // namespace platform
 

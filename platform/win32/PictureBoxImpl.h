@@ -28,7 +28,6 @@ struct PictureBox::Impl
     void paint(HDC target, const RECT& area) const;
     void paintEdge(HDC target) const;
 
-    Colour pixel(std::int32_t x, std::int32_t y) const;
     void setPixel(std::int32_t x, std::int32_t y, Colour colour);
 
     HWND handle { nullptr };

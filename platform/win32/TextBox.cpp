@@ -43,13 +43,4 @@ void TextBox::setText(const std::string& text)
         raiseToolkitError("the text could not be set");
 }
 
-std::string TextBox::text() const
-{
-    const HWND box = live(m_impl->handle);
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(box)) + 1, L'\0');
-    text.resize(
-        static_cast<std::size_t>(GetWindowTextW(box, text.data(), static_cast<int>(text.size()))));
-    return win32::toUtf8(text);
-}
-
 } // namespace platform

@@ -57,8 +57,6 @@ void Timer::setInterval(std::int32_t milliseconds)
     m_impl->interval = milliseconds;
 }
 
-std::int32_t Timer::interval() const { return m_impl->interval; }
-
 void Timer::onTick(std::function<void()> handler) { m_impl->tickHandler = std::move(handler); }
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/BitBlt.h"
 
 #include "platform/EventPump.h"
+#include "platform/testing/ControlState.h"
 #include "tests/contract/PatternedPicture.h"
 
 #include <algorithm>
@@ -49,7 +50,7 @@ TEST_P(BitBltWithinOnePicture, MovesTheBlockAsIfReadWhole)
                 && inside(sourceX, sourceY, 0, 0, W, H);
             const auto expected = copied ? PatternedPicture::colourAt(sourceX, sourceY)
                                          : PatternedPicture::colourAt(x, y);
-            ASSERT_EQ(plot.signal.pixel(x, y), expected) << x << "," << y;
+            ASSERT_EQ(platform::testing::pixel(plot.signal, x, y), expected) << x << "," << y;
         }
     }
 }
@@ -75,7 +76,8 @@ TEST_P(BitBltWithinOnePicture, ShowsTheMovedBlockByTheNextPassOfThePump)
 
     for (int y = 0; y < H; ++y) {
         for (int x = 0; x < W; ++x)
-            ASSERT_EQ(platform::testing::shownPixel(plot.signal, x, y), plot.signal.pixel(x, y))
+            ASSERT_EQ(platform::testing::shownPixel(plot.signal, x, y),
+                platform::testing::pixel(plot.signal, x, y))
                 << x << "," << y;
     }
 }
@@ -103,7 +105,8 @@ TEST(BitBlt, RefusesAnythingButSourceCopyAndLeavesThePicture)
     EXPECT_EQ(platform::BitBlt(dc, 0, 0, 8, 8, nullptr, 4, 0, platform::SourceCopy), 0);
     for (int y = 0; y < PatternedPicture::Height; ++y) {
         for (int x = 0; x < PatternedPicture::Width; ++x)
-            ASSERT_EQ(plot.signal.pixel(x, y), PatternedPicture::colourAt(x, y)) << x << "," << y;
+            ASSERT_EQ(platform::testing::pixel(plot.signal, x, y), PatternedPicture::colourAt(x, y))
+                << x << "," << y;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/EventPump.h"
 #include "platform/Window.h"
+#include "platform/testing/ControlState.h"
 #include "platform/testing/UserActions.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +58,7 @@ TEST_F(ShownPicture, ClearFillsTheWholeAreaWithTheBackground)
     signal.clear();
     for (int y = 0; y < 96; y += 5) {
         for (int x = 0; x < 196; x += 5)
-            ASSERT_EQ(signal.pixel(x, y), DarkGrey) << x << "," << y;
+            ASSERT_EQ(platform::testing::pixel(signal, x, y), DarkGrey) << x << "," << y;
     }
 }
 

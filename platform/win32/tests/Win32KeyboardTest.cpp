@@ -2,6 +2,7 @@
 // controls in the layout's order, and Enter and Escape press no button while the plot or a
 // read-out has the focus.
 
+#include "platform/testing/ControlState.h"
 #include "platform/win32/CommandButtonImpl.h"
 #include "platform/win32/PictureBoxImpl.h"
 #include "platform/win32/TextBoxImpl.h"
@@ -50,9 +51,9 @@ protected:
 
     std::vector<HWND> tabOrder()
     {
-        return { form.Signal.impl().handle, form.cmdBtn[0].impl().handle,
-            form.cmdBtn[1].impl().handle, form.Text1.impl().handle, form.Text2.impl().handle,
-            form.Command1.impl().handle };
+        return { form.Signal.impl().handle, platform::testing::member(form.cmdBtn, 0).impl().handle,
+            platform::testing::member(form.cmdBtn, 1).impl().handle, form.Text1.impl().handle,
+            form.Text2.impl().handle, form.Command1.impl().handle };
     }
 };
 
@@ -114,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(Table, EnterAndEscape,
 TEST_F(Keyboard, SpaceOnAFocusedButtonPressesIt)
 {
     strike(VK_TAB);
-    ASSERT_EQ(GetFocus(), form.cmdBtn[0].impl().handle);
+    ASSERT_EQ(GetFocus(), platform::testing::member(form.cmdBtn, 0).impl().handle);
     harness.script.at(harness.script.passes() + 20, [this] { clickEnd(); });
     strike(VK_SPACE);
     EXPECT_TRUE(plotHolds(sweep::GraticuleColour));

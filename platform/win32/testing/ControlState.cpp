@@ -1,0 +1,41 @@
+#include "platform/testing/ControlState.h"
+
+#include "platform/RuntimeError.h"
+#include "platform/win32/PictureBoxImpl.h"
+#include "platform/win32/Text.h"
+#include "platform/win32/TextBoxImpl.h"
+#include "platform/win32/TimerImpl.h"
+
+namespace platform::testing {
+
+Colour pixel(const PictureBox& control, std::int32_t x, std::int32_t y)
+{
+    const PictureBox::Impl& picture = control.impl();
+    picture.live();
+    if (x < 0 || y < 0 || x >= picture.width || y >= picture.height)
+        raiseToolkitError("pixel outside the picture");
+    // The picture's bits are current only once the drawing queued on them is done.
+    GdiFlush();
+    const std::uint32_t value
+        = picture.bits[static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width)
+            + static_cast<std::size_t>(x)];
+    return rgb(static_cast<int>((value >> 16) & 0xFF), static_cast<int>((value >> 8) & 0xFF),
+        static_cast<int>(value & 0xFF));
+}
+
+std::int16_t lineWidth(const PictureBox& picture) { return picture.impl().lineWidth; }
+
+std::int32_t interval(const Timer& timer) { return timer.impl().interval; }
+
+std::string text(const TextBox& box)
+{
+    const HWND handle = box.impl().handle;
+    if (!handle || !IsWindow(handle))
+        raiseToolkitError("the text box no longer exists");
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(handle)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextW(handle, text.data(), static_cast<int>(text.size()))));
+    return win32::toUtf8(text);
+}
+
+} // namespace platform::testing
