@@ -4,23 +4,28 @@
 #include "platform/Window.h"
 #include "platform/qt/PictureBoxImpl.h"
 #include "platform/qt/WindowImpl.h"
+#include "platform/qt/tests/EventLoop.h"
 
 #include <QFile>
 #include <QGuiApplication>
 #include <QPaintEvent>
 #include <QScreen>
 #include <QTimer>
-#include <QtTest>
+#include <QWidget>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <memory>
 #include <xcb/xcb.h>
 
 // What a sweep step puts on the screen, on whichever platform the test runs: only what changed is
 // painted, and the screen ends up showing exactly the retained picture.
 namespace {
+
+using korvane::qttests::eventually;
+using korvane::qttests::runEventsFor;
 
 // The program's plot at 96 dpi: 529 x 454 pixels inside a 2-pixel border.
 constexpr int OuterWidthTwips { (529 + 4) * 15 };
@@ -82,7 +87,7 @@ public:
     Plot()
     {
         m_window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.impl().widget.get()));
+        EXPECT_TRUE(korvane::qttests::exposedSoon(*m_window.impl().widget));
         m_signal.clear();
         for (int line = 0; line < 10; ++line) {
             const float y = static_cast<float>(height() - 1 - line * height() / 10);
@@ -101,8 +106,8 @@ public:
     void step(int k)
     {
         auto* dc = m_signal.deviceContext();
-        QCOMPARE(platform::BitBlt(dc, 0, 0, width() - ScrollPixels, height(), dc, ScrollPixels, 0,
-                     platform::SourceCopy),
+        EXPECT_EQ(platform::BitBlt(dc, 0, 0, width() - ScrollPixels, height(), dc, ScrollPixels, 0,
+                      platform::SourceCopy),
             1);
         platform::pumpEvents();
         const auto newest = static_cast<float>(width() - 5 - ScrollPixels);
@@ -189,34 +194,21 @@ private:
     {
         std::free(
             xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
-        QTest::qWait(50);
+        runEventsFor(50);
     }
 
     xcb_connection_t* m_connection { nullptr };
     xcb_window_t m_window { XCB_WINDOW_NONE };
 };
 
-} // namespace
-
-class PictureBoxPaintTest final : public QObject
-{
-    Q_OBJECT
-
-private slots:
-    void aStepPutsOnlyTheColumnsItChangedOnTheScreen();
-    void theScreenShowsThePictureAfterEveryStep();
-    void whatWasDrawnJustBeforeAScrollShowsWhereItMoved();
-    void whatIsDrawnOutsideAPumpShowsWhenTheEventLoopWaits();
-    void whatACoveringWindowHidesComesRightOnTheScreen();
-};
-
-void PictureBoxPaintTest::aStepPutsOnlyTheColumnsItChangedOnTheScreen()
+TEST(PictureBoxPaint, AStepPutsOnlyTheColumnsItChangedOnTheScreen)
 {
     Plot plot;
     // Until the server says that nothing covers the plot, moves are sent as pixels; on a loaded
     // machine that word may come after the first steps.
-    if (onX())
-        QTRY_VERIFY(plot.widget().movesOnTheServer());
+    if (onX()) {
+        ASSERT_TRUE(eventually([&] { return plot.widget().movesOnTheServer(); }));
+    }
     plot.step(0);
     const ScreenTraffic painted { plot.widget() };
     constexpr int Steps { 20 };
@@ -227,27 +219,25 @@ void PictureBoxPaintTest::aStepPutsOnlyTheColumnsItChangedOnTheScreen()
     // twice a step. A move is no traffic of pixels, and on X one request.
     const double perStep = painted.pixels() / Steps;
     const double plotArea = static_cast<double>(plot.width()) * plot.height();
-    QVERIFY2(perStep > 0, "nothing was painted");
-    QVERIFY2(perStep < plotArea / 10,
-        qPrintable(QStringLiteral("%1 pixels a step, of %2").arg(perStep).arg(plotArea)));
+    EXPECT_GT(perStep, 0) << "nothing was painted";
+    EXPECT_LT(perStep, plotArea / 10) << perStep << " pixels a step, of " << plotArea;
 }
 
-void PictureBoxPaintTest::theScreenShowsThePictureAfterEveryStep()
+TEST(PictureBoxPaint, TheScreenShowsThePictureAfterEveryStep)
 {
     Plot plot;
     for (int k = 0; k < 30; ++k) {
         plot.step(k);
         const QPoint differs
             = firstDifference(plot.shown(), plot.widget().image(), 0, plot.width());
-        QVERIFY2(differs.x() < 0,
-            qPrintable(
-                QStringLiteral("step %1, pixel %2,%3").arg(k).arg(differs.x()).arg(differs.y())));
+        ASSERT_LT(differs.x(), 0) << "step " << k << ", pixel " << differs.x() << ","
+                                  << differs.y();
     }
 }
 
 // The segments and the next scroll without a pass of the pump between them, as when a step's
 // wait ends before it has pumped: the segments had not reached the screen when the block moved.
-void PictureBoxPaintTest::whatWasDrawnJustBeforeAScrollShowsWhereItMoved()
+TEST(PictureBoxPaint, WhatWasDrawnJustBeforeAScrollShowsWhereItMoved)
 {
     Plot plot;
     for (int k = 0; k < 3; ++k)
@@ -256,26 +246,25 @@ void PictureBoxPaintTest::whatWasDrawnJustBeforeAScrollShowsWhereItMoved()
     const auto right = static_cast<float>(plot.width() - 8);
     signal.drawLine(right, 10, right - 30, 200, Red);
     auto* dc = signal.deviceContext();
-    QCOMPARE(platform::BitBlt(dc, 0, 0, plot.width() - ScrollPixels, plot.height(), dc,
-                 ScrollPixels, 0, platform::SourceCopy),
+    EXPECT_EQ(platform::BitBlt(dc, 0, 0, plot.width() - ScrollPixels, plot.height(), dc,
+                  ScrollPixels, 0, platform::SourceCopy),
         1);
     platform::pumpEvents();
     const QPoint differs = firstDifference(plot.shown(), plot.widget().image(), 0, plot.width());
-    QVERIFY2(differs.x() < 0,
-        qPrintable(QStringLiteral("pixel %1,%2").arg(differs.x()).arg(differs.y())));
+    EXPECT_LT(differs.x(), 0) << "pixel " << differs.x() << "," << differs.y();
 }
 
 // Drawn from a handler that the event loop runs, not the pump, and seen as any other client sees
 // the screen, which does not make the program send what it holds back.
-void PictureBoxPaintTest::whatIsDrawnOutsideAPumpShowsWhenTheEventLoopWaits()
+TEST(PictureBoxPaint, WhatIsDrawnOutsideAPumpShowsWhenTheEventLoopWaits)
 {
     if (!onX())
-        QSKIP("another client sees this one's window only on an X server");
+        GTEST_SKIP() << "another client sees this one's window only on an X server";
     Plot plot;
-    QTest::qWait(1);
+    runEventsFor(1);
     platform::qt::PictureBoxWidget& picture = plot.widget();
     QTimer::singleShot(0, &picture, [&plot] { plot.signal().drawLine(10, 20, 100, 20, Red); });
-    QTest::qWait(20);
+    runEventsFor(20);
     QWidget* window = picture.window();
     const QPoint inner = picture.mapTo(window, picture.contentsRect().topLeft());
     const qreal ratio = picture.devicePixelRatioF();
@@ -291,15 +280,15 @@ void PictureBoxPaintTest::whatIsDrawnOutsideAPumpShowsWhenTheEventLoopWaits()
         std::memcpy(&seen, xcb_get_image_data(reply), sizeof seen);
     std::free(reply);
     xcb_disconnect(other);
-    QCOMPARE(seen & 0xFFFFFFU, 0xFF0000U);
+    EXPECT_EQ(seen & 0xFFFFFFU, 0xFF0000U);
 }
 
 // A copy within the window whose source lies under another window cannot take the pixels from
 // the screen; and where the covering window goes away, the server asks for what it hid.
-void PictureBoxPaintTest::whatACoveringWindowHidesComesRightOnTheScreen()
+TEST(PictureBoxPaint, WhatACoveringWindowHidesComesRightOnTheScreen)
 {
     if (!onX())
-        QSKIP("only an X server lets another client's window cover this one");
+        GTEST_SKIP() << "only an X server lets another client's window cover this one";
     Plot plot;
     platform::qt::PictureBoxWidget& picture = plot.widget();
     const qreal ratio = picture.devicePixelRatioF();
@@ -312,13 +301,14 @@ void PictureBoxPaintTest::whatACoveringWindowHidesComesRightOnTheScreen()
     const int steps = (plot.width() - coveredFrom) / ScrollPixels * 2;
     for (int k = 0; k < steps; ++k)
         plot.step(k);
-    QTRY_VERIFY2(firstDifference(plot.shown(), picture.image(), 0, coveredFrom).x() < 0,
-        "the part in view is not the picture");
+    EXPECT_TRUE(eventually([&] {
+        return firstDifference(plot.shown(), picture.image(), 0, coveredFrom).x() < 0;
+    })) << "the part in view is not the picture";
 
     cover.remove();
-    QTRY_VERIFY2(firstDifference(plot.shown(), picture.image(), 0, plot.width()).x() < 0,
-        "the part that was covered is not the picture");
+    EXPECT_TRUE(eventually([&] {
+        return firstDifference(plot.shown(), picture.image(), 0, plot.width()).x() < 0;
+    })) << "the part that was covered is not the picture";
 }
 
-QTEST_MAIN(PictureBoxPaintTest)
-#include "PictureBoxPaintTest.moc"
+} // namespace

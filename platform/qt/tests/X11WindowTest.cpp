@@ -2,13 +2,17 @@
 #include "platform/SystemCalls.h"
 #include "platform/Window.h"
 #include "platform/qt/WindowImpl.h"
+#include "platform/qt/tests/EventLoop.h"
 #include "platform/qt/x11/WindowProperties.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Environment.h"
 
 #include <QApplication>
-#include <QtTest>
+#include <QGuiApplication>
+#include <QScreen>
+#include <cstdio>
 #include <exception>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 #include <xcb/xcb.h>
@@ -35,7 +39,7 @@ bool run(const std::vector<std::string>& argv)
         return harness::runTool(argv, harness::inheritedEnvironmentWith({}), Patience).status == 0;
     } catch (const std::exception& error) {
         // A tool that hangs or cannot start fails the check that needed it.
-        qWarning("%s", error.what());
+        std::fprintf(stderr, "%s\n", error.what());
         return false;
     }
 }
@@ -45,51 +49,52 @@ constexpr int HeightTwips { 200 * 15 };
 
 } // namespace
 
-class X11WindowTest final : public QObject
-{
-    Q_OBJECT
+using korvane::qttests::eventually;
+using korvane::qttests::exposedSoon;
 
-private slots:
-    void staysOffTheTaskbarEachTimeItIsShown();
-    void pointerPositionIsMeasuredFromThePrimaryScreensCorner();
-};
-
-void X11WindowTest::staysOffTheTaskbarEachTimeItIsShown()
+TEST(X11Window, StaysOffTheTaskbarEachTimeItIsShown)
 {
     platform::Window window { "Taskbar", WidthTwips, HeightTwips };
     QWidget& widget = *window.impl().widget;
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&widget));
-    QTRY_VERIFY(offTheTaskbar(widget));
+    ASSERT_TRUE(exposedSoon(widget));
+    EXPECT_TRUE(eventually([&] { return offTheTaskbar(widget); }));
 
     widget.hide();
     // The window manager takes the state away once the window is withdrawn.
-    QTRY_VERIFY(!offTheTaskbar(widget));
+    EXPECT_TRUE(eventually([&] { return !offTheTaskbar(widget); }));
     widget.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&widget));
-    QTRY_VERIFY(offTheTaskbar(widget));
+    ASSERT_TRUE(exposedSoon(widget));
+    EXPECT_TRUE(eventually([&] { return offTheTaskbar(widget); }));
 }
 
-void X11WindowTest::pointerPositionIsMeasuredFromThePrimaryScreensCorner()
+TEST(X11Window, PointerPositionIsMeasuredFromThePrimaryScreensCorner)
 {
     // Two monitors side by side on the one screen, the primary one on the right.
-    QVERIFY(run({ "xrandr", "--setmonitor", "left", "640/169x1024/270+0+0", "none" }));
-    QVERIFY(run({ "xrandr", "--setmonitor", "*right", "640/169x1024/270+640+0", "none" }));
-    QTRY_COMPARE(QGuiApplication::primaryScreen()->geometry().topLeft(), (QPoint { 640, 0 }));
+    ASSERT_TRUE(run({ "xrandr", "--setmonitor", "left", "640/169x1024/270+0+0", "none" }));
+    ASSERT_TRUE(run({ "xrandr", "--setmonitor", "*right", "640/169x1024/270+640+0", "none" }));
+    ASSERT_TRUE(eventually([] {
+        return QGuiApplication::primaryScreen()->geometry().topLeft() == QPoint { 640, 0 };
+    }));
 
     for (const auto& [at, expected] :
         { std::pair { QPoint { 100, 300 }, platform::Point { -540, 300 } },
             std::pair { QPoint { 700, 20 }, platform::Point { 60, 20 } } }) {
-        QVERIFY(run({ "xdotool", "mousemove", std::to_string(at.x()), std::to_string(at.y()) }));
+        ASSERT_TRUE(
+            run({ "xdotool", "mousemove", std::to_string(at.x()), std::to_string(at.y()) }));
         platform::Point point;
         // The position is asked for again at the latest 50 ms after a move the server does not
         // report, as a warp is.
-        QTRY_COMPARE_WITH_TIMEOUT((platform::GetCursorPos(point), point), expected, 2000);
+        EXPECT_TRUE(eventually(
+            [&] {
+                // A failed read leaves the point as it was, which the comparison then finds.
+                static_cast<void>(platform::GetCursorPos(point));
+                return point == expected;
+            },
+            2000))
+            << point.x << "," << point.y;
     }
 
-    QVERIFY(run({ "xrandr", "--delmonitor", "left" }));
-    QVERIFY(run({ "xrandr", "--delmonitor", "right" }));
+    EXPECT_TRUE(run({ "xrandr", "--delmonitor", "left" }));
+    EXPECT_TRUE(run({ "xrandr", "--delmonitor", "right" }));
 }
-
-QTEST_MAIN(X11WindowTest)
-#include "X11WindowTest.moc"

@@ -1,0 +1,47 @@
+#include "platform/qt/tests/EventLoop.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
+#include <QWidget>
+#include <QWindow>
+
+namespace korvane::qttests {
+
+namespace {
+
+void runEventsOnce()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+} // namespace
+
+bool eventually(const std::function<bool()>& condition, int milliseconds)
+{
+    const QDeadlineTimer deadline { milliseconds };
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        runEventsOnce();
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+void runEventsFor(int milliseconds)
+{
+    const QDeadlineTimer deadline { milliseconds };
+    do
+        runEventsOnce();
+    while (!deadline.hasExpired());
+}
+
+bool exposedSoon(QWidget& widget)
+{
+    return eventually(
+        [&widget] { return widget.windowHandle() && widget.windowHandle()->isExposed(); });
+}
+
+} // namespace korvane::qttests
