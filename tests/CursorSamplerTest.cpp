@@ -1,4 +1,3 @@
-#include "sweep/SignalModel.h"
 #include "tests/FormFixture.h"
 
 #include <limits>
@@ -71,8 +70,8 @@ TEST_F(CursorSamplerTest, ReadoutsAndTheTraceFollowThePointerDuringASweep)
     EXPECT_EQ(shownDuringSweep, "33,500");
     // Step 2 takes its amplitude from the position the timer stored during step 1.
     const std::int32_t t = firstPassOfStep(2) - 1;
-    EXPECT_EQ(form.RowY, sweep::rowOf(sweep::sampleAt(500, t), form.RowScale));
-    EXPECT_EQ(form.RowX, sweep::rowOf(sweep::sampleAt(33, t), form.RowScale));
+    EXPECT_EQ(form.RowY, expected.rowOfPointer(500, t));
+    EXPECT_EQ(form.RowX, expected.rowOfPointer(33, t));
 }
 
 } // namespace

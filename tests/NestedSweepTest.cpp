@@ -1,8 +1,8 @@
 #include "sweep/ScopeDisplay.h"
-#include "sweep/SignalModel.h"
 #include "tests/FormFixture.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace korvane::testing {
 
@@ -50,10 +50,8 @@ TEST_F(NestedSweepTest, SuspendedAfterItsScrollTheOuterSweepJoinsTheInnerOnesPoi
     clickEndAt(firstPassOfStep(0, innerStart));
     run();
 
-    const float scale = form.RowScale;
-    const std::int16_t outerRow = sweep::rowOf(sweep::sampleAt(500, firstPassOfStep(0) - 1), scale);
-    const std::int16_t innerRow
-        = sweep::rowOf(sweep::sampleAt(-500, firstPassOfStep(0, innerStart) - 1), scale);
+    const int outerRow = expected.rowOfPointer(500, firstPassOfStep(0) - 1);
+    const int innerRow = expected.rowOfPointer(-500, firstPassOfStep(0, innerStart) - 1);
     ASSERT_GT(std::abs(outerRow - innerRow), 4);
     // One segment from the inner sweep's last point to the outer's own, then a single wait pass.
     EXPECT_EQ(harness.timeline.text(),
@@ -63,8 +61,8 @@ TEST_F(NestedSweepTest, SuspendedAfterItsScrollTheOuterSweepJoinsTheInnerOnesPoi
         " | sweep 1: segments, wait");
     EXPECT_EQ(form.RowY, outerRow);
     EXPECT_EQ(form.LastRowY, outerRow);
-    EXPECT_EQ(form.Signal.pixel(520, innerRow), sweep::YTraceColour);
-    EXPECT_EQ(form.Signal.pixel(524, outerRow), sweep::YTraceColour);
+    EXPECT_EQ(form.Signal.pixel(expected.previousColumn(), innerRow), sweep::YTraceColour);
+    EXPECT_EQ(form.Signal.pixel(expected.newestColumn(), outerRow), sweep::YTraceColour);
 }
 
 TEST_F(NestedSweepTest, SuspendedInItsGraticuleTheOuterSweepFinishesItAndMakesNoStep)
@@ -80,10 +78,10 @@ TEST_F(NestedSweepTest, SuspendedInItsGraticuleTheOuterSweepFinishesItAndMakesNo
         " | sweep 1: 3 graticule lines, Start click"
         " | sweep 2: 10 graticule lines, scroll, End click, 49 waits"
         " | sweep 1: 7 graticule lines");
-    EXPECT_EQ(form.PlotWidth, 521);
-    EXPECT_EQ(form.LastRowY, 222);
+    EXPECT_EQ(form.PlotWidth, expected.sweptWidth() - 4);
+    EXPECT_EQ(form.LastRowY, expected.centreRow());
     // Those lines were drawn out to the inner sweep's narrowed width only.
-    EXPECT_EQ(plotRowsOf(sweep::GraticuleColour, 526).size(), 10U);
+    EXPECT_EQ(plotRowsOf(sweep::GraticuleColour, expected.sweptWidth() + 1).size(), 10U);
 }
 
 TEST_F(NestedSweepTest, OneEndStopsEveryLevel)
