@@ -70,8 +70,8 @@ TEST_F(CursorSamplerTest, ReadoutsAndTheTraceFollowThePointerDuringASweep)
     EXPECT_EQ(shownDuringSweep, "33,500");
     // Step 2 takes its amplitude from the position the timer stored during step 1.
     const std::int32_t t = firstPassOfStep(2) - 1;
-    EXPECT_EQ(form.RowY, expected.rowOfPointer(500, t));
-    EXPECT_EQ(form.RowX, expected.rowOfPointer(33, t));
+    EXPECT_EQ(form.RowY, plot.rowOfPointer(500, t));
+    EXPECT_EQ(form.RowX, plot.rowOfPointer(33, t));
 }
 
 } // namespace

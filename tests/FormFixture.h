@@ -81,7 +81,7 @@ protected:
 
     OscilloscopeForm form;
     // What the window's plot should show at its screen's resolution.
-    const ExpectedPlot expected { form.window };
+    const ExpectedPlot plot { form.window };
 
 private:
     // A step draws its segments to the column left of the narrowed width; its scroll has just

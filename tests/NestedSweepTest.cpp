@@ -50,8 +50,8 @@ TEST_F(NestedSweepTest, SuspendedAfterItsScrollTheOuterSweepJoinsTheInnerOnesPoi
     clickEndAt(firstPassOfStep(0, innerStart));
     run();
 
-    const int outerRow = expected.rowOfPointer(500, firstPassOfStep(0) - 1);
-    const int innerRow = expected.rowOfPointer(-500, firstPassOfStep(0, innerStart) - 1);
+    const int outerRow = plot.rowOfPointer(500, firstPassOfStep(0) - 1);
+    const int innerRow = plot.rowOfPointer(-500, firstPassOfStep(0, innerStart) - 1);
     ASSERT_GT(std::abs(outerRow - innerRow), 4);
     // One segment from the inner sweep's last point to the outer's own, then a single wait pass.
     EXPECT_EQ(harness.timeline.text(),
@@ -61,8 +61,8 @@ TEST_F(NestedSweepTest, SuspendedAfterItsScrollTheOuterSweepJoinsTheInnerOnesPoi
         " | sweep 1: segments, wait");
     EXPECT_EQ(form.RowY, outerRow);
     EXPECT_EQ(form.LastRowY, outerRow);
-    EXPECT_EQ(form.Signal.pixel(expected.previousColumn(), innerRow), sweep::YTraceColour);
-    EXPECT_EQ(form.Signal.pixel(expected.newestColumn(), outerRow), sweep::YTraceColour);
+    EXPECT_EQ(form.Signal.pixel(plot.previousColumn(), innerRow), sweep::YTraceColour);
+    EXPECT_EQ(form.Signal.pixel(plot.newestColumn(), outerRow), sweep::YTraceColour);
 }
 
 TEST_F(NestedSweepTest, SuspendedInItsGraticuleTheOuterSweepFinishesItAndMakesNoStep)
@@ -78,10 +78,10 @@ TEST_F(NestedSweepTest, SuspendedInItsGraticuleTheOuterSweepFinishesItAndMakesNo
         " | sweep 1: 3 graticule lines, Start click"
         " | sweep 2: 10 graticule lines, scroll, End click, 49 waits"
         " | sweep 1: 7 graticule lines");
-    EXPECT_EQ(form.PlotWidth, expected.sweptWidth() - 4);
-    EXPECT_EQ(form.LastRowY, expected.centreRow());
+    EXPECT_EQ(form.PlotWidth, plot.sweptWidth() - 4);
+    EXPECT_EQ(form.LastRowY, plot.centreRow());
     // Those lines were drawn out to the inner sweep's narrowed width only.
-    EXPECT_EQ(plotRowsOf(sweep::GraticuleColour, expected.sweptWidth() + 1).size(), 10U);
+    EXPECT_EQ(plotRowsOf(sweep::GraticuleColour, plot.sweptWidth() + 1).size(), 10U);
 }
 
 TEST_F(NestedSweepTest, OneEndStopsEveryLevel)

@@ -22,9 +22,9 @@ TEST_F(SamplerTest, MeasuresThePlotAndNarrowsItByFour)
     clickStart();
     clickEndAt(firstPassOfStep(0));
     run();
-    EXPECT_EQ(form.PlotWidth, expected.sweptWidth());
-    EXPECT_EQ(form.PlotHeight, expected.height());
-    EXPECT_EQ(form.RowScale, expected.rowScale());
+    EXPECT_EQ(form.PlotWidth, plot.sweptWidth());
+    EXPECT_EQ(form.PlotHeight, plot.height());
+    EXPECT_EQ(form.RowScale, plot.rowScale());
     EXPECT_EQ(form.ActiveSweeps, 0);
 }
 
@@ -37,8 +37,8 @@ TEST_F(SamplerTest, FirstStepDrawsNothing)
     EXPECT_EQ(harness.script.passes(), lastPassOfStep(0));
     EXPECT_FALSE(plotHolds(Green));
     EXPECT_FALSE(plotHolds(Red));
-    EXPECT_EQ(form.LastRowY, expected.rowOfPointer(500, tickOfStep(0)));
-    EXPECT_EQ(form.LastRowX, expected.centreRow());
+    EXPECT_EQ(form.LastRowY, plot.rowOfPointer(500, tickOfStep(0)));
+    EXPECT_EQ(form.LastRowX, plot.centreRow());
 }
 
 TEST_F(SamplerTest, SecondStepJoinsThePreviousPointToTheNewOne)
@@ -47,15 +47,15 @@ TEST_F(SamplerTest, SecondStepJoinsThePreviousPointToTheNewOne)
     clickStart();
     clickEndAt(firstPassOfStep(1));
     run();
-    const int previous = expected.rowOfPointer(500, tickOfStep(0));
-    const int newest = expected.rowOfPointer(500, tickOfStep(1));
+    const int previous = plot.rowOfPointer(500, tickOfStep(0));
+    const int newest = plot.rowOfPointer(500, tickOfStep(1));
     ASSERT_GT(std::abs(previous - newest), 4);
     // The first point has moved one scroll left, to where the segment starts.
-    EXPECT_EQ(form.Signal.pixel(expected.previousColumn(), previous), Green);
-    EXPECT_EQ(form.Signal.pixel(expected.newestColumn(), newest), Green);
-    const int centre = expected.centreRow();
-    EXPECT_EQ(plotRowsOf(Red, expected.middleColumn()), (std::vector<int> { centre - 1, centre }));
-    EXPECT_EQ(form.Signal.pixel(expected.newestColumn() + 3, newest), Background);
+    EXPECT_EQ(form.Signal.pixel(plot.previousColumn(), previous), Green);
+    EXPECT_EQ(form.Signal.pixel(plot.newestColumn(), newest), Green);
+    const int centre = plot.centreRow();
+    EXPECT_EQ(plotRowsOf(Red, plot.middleColumn()), (std::vector<int> { centre - 1, centre }));
+    EXPECT_EQ(form.Signal.pixel(plot.newestColumn() + 3, newest), Background);
 }
 
 TEST_F(SamplerTest, QuarterCycleOfCursor500DrawsFiftyUnitsAboveTheCentre)
@@ -66,8 +66,8 @@ TEST_F(SamplerTest, QuarterCycleOfCursor500DrawsFiftyUnitsAboveTheCentre)
     clickStart();
     clickEndAt(firstPassOfStep(0));
     run();
-    EXPECT_EQ(form.RowY, expected.rowOf(128 + 50));
-    EXPECT_EQ(form.RowX, expected.centreRow());
+    EXPECT_EQ(form.RowY, plot.rowOf(128 + 50));
+    EXPECT_EQ(form.RowX, plot.centreRow());
 }
 
 TEST_F(SamplerTest, EndDuringTheGraticuleMakesNoStep)
@@ -78,8 +78,8 @@ TEST_F(SamplerTest, EndDuringTheGraticuleMakesNoStep)
     EXPECT_EQ(harness.script.passes(), 1 + GraticulePasses);
     EXPECT_EQ(form.LastRowY, -1);
     EXPECT_EQ(form.LastRowX, -1);
-    EXPECT_EQ(form.PlotWidth, expected.sweptWidth());
-    EXPECT_EQ(plotRowsOf(sweep::GraticuleColour, expected.width() - 1).size(), 10U);
+    EXPECT_EQ(form.PlotWidth, plot.sweptWidth());
+    EXPECT_EQ(plotRowsOf(sweep::GraticuleColour, plot.width() - 1).size(), 10U);
 }
 
 TEST_F(SamplerTest, ScrollKeepsTheGraticuleUnbrokenAcrossThePlot)
@@ -87,8 +87,8 @@ TEST_F(SamplerTest, ScrollKeepsTheGraticuleUnbrokenAcrossThePlot)
     clickStart();
     clickEndAt(firstPassOfStep(3));
     run();
-    const auto rows = plotRowsOf(sweep::GraticuleColour, expected.width() - 1);
-    for (const int x : { 0, 100, 400, expected.previousColumn() - 2, expected.sweptWidth() })
+    const auto rows = plotRowsOf(sweep::GraticuleColour, plot.width() - 1);
+    for (const int x : { 0, 100, 400, plot.previousColumn() - 2, plot.sweptWidth() })
         EXPECT_EQ(plotRowsOf(sweep::GraticuleColour, x), rows) << "column " << x;
 }
 
@@ -181,7 +181,7 @@ TEST_P(HugePointer, OverflowIsReportedAndTheNextSweepRuns)
     run();
     ASSERT_EQ(harness.errors.kinds, std::vector { platform::ErrorKind::Overflow });
     EXPECT_EQ(form.SweepRunning, platform::True);
-    EXPECT_EQ(form.RowY, GetParam().rowYStored ? expected.centreRow() : 0);
+    EXPECT_EQ(form.RowY, GetParam().rowYStored ? plot.centreRow() : 0);
     EXPECT_EQ(form.ActiveSweeps, 0);
 
     pointAt({ 0, 0 });
@@ -190,7 +190,7 @@ TEST_P(HugePointer, OverflowIsReportedAndTheNextSweepRuns)
     run();
     EXPECT_EQ(harness.errors.kinds.size(), 1U);
     EXPECT_EQ(form.SweepRunning, platform::False);
-    EXPECT_EQ(form.LastRowY, expected.centreRow());
+    EXPECT_EQ(form.LastRowY, plot.centreRow());
 }
 
 // RowY is stored before RowX is computed, so an X far off keeps the Y row of that step.
