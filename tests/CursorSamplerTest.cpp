@@ -1,5 +1,4 @@
 #include "platform/testing/ControlState.h"
-#include "sweep/SignalModel.h"
 #include "tests/FormFixture.h"
 
 #include <limits>
@@ -74,8 +73,8 @@ TEST_F(CursorSamplerTest, ReadoutsAndTheTraceFollowThePointerDuringASweep)
     EXPECT_EQ(shownDuringSweep, "33,500");
     // Step 2 takes its amplitude from the position the timer stored during step 1.
     const std::int32_t t = firstPassOfStep(2) - 1;
-    EXPECT_EQ(form.RowY, sweep::rowOf(sweep::sampleAt(500, t), form.RowScale));
-    EXPECT_EQ(form.RowX, sweep::rowOf(sweep::sampleAt(33, t), form.RowScale));
+    EXPECT_EQ(form.RowY, plot.rowOfPointer(500, t));
+    EXPECT_EQ(form.RowX, plot.rowOfPointer(33, t));
 }
 
 } // namespace

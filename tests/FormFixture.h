@@ -5,6 +5,7 @@
 #include "platform/testing/ControlState.h"
 #include "platform/testing/UserActions.h"
 #include "sweep/ScopeDisplay.h"
+#include "tests/ExpectedPlot.h"
 #include "tests/PlotFixture.h"
 #include "tests/ScopeHarness.h"
 
@@ -80,6 +81,8 @@ protected:
     }
 
     OscilloscopeForm form;
+    // What the window's plot should show at its screen's resolution.
+    const ExpectedPlot plot { form.window };
 
 private:
     // A step draws its segments to the column left of the narrowed width; its scroll has just

@@ -1,9 +1,9 @@
 #include "platform/testing/ControlState.h"
 #include "sweep/ScopeDisplay.h"
-#include "sweep/SignalModel.h"
 #include "tests/FormFixture.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace korvane::testing {
 
@@ -51,10 +51,8 @@ TEST_F(NestedSweepTest, SuspendedAfterItsScrollTheOuterSweepJoinsTheInnerOnesPoi
     clickEndAt(firstPassOfStep(0, innerStart));
     run();
 
-    const float scale = form.RowScale;
-    const std::int16_t outerRow = sweep::rowOf(sweep::sampleAt(500, firstPassOfStep(0) - 1), scale);
-    const std::int16_t innerRow
-        = sweep::rowOf(sweep::sampleAt(-500, firstPassOfStep(0, innerStart) - 1), scale);
+    const int outerRow = plot.rowOfPointer(500, firstPassOfStep(0) - 1);
+    const int innerRow = plot.rowOfPointer(-500, firstPassOfStep(0, innerStart) - 1);
     ASSERT_GT(std::abs(outerRow - innerRow), 4);
     // One segment from the inner sweep's last point to the outer's own, then a single wait pass.
     EXPECT_EQ(harness.timeline.text(),
@@ -64,8 +62,8 @@ TEST_F(NestedSweepTest, SuspendedAfterItsScrollTheOuterSweepJoinsTheInnerOnesPoi
         " | sweep 1: segments, wait");
     EXPECT_EQ(form.RowY, outerRow);
     EXPECT_EQ(form.LastRowY, outerRow);
-    EXPECT_EQ(platform::testing::pixel(form.Signal, 520, innerRow), sweep::YTraceColour);
-    EXPECT_EQ(platform::testing::pixel(form.Signal, 524, outerRow), sweep::YTraceColour);
+    EXPECT_EQ(platform::testing::pixel(form.Signal, plot.previousColumn(), innerRow), sweep::YTraceColour);
+    EXPECT_EQ(platform::testing::pixel(form.Signal, plot.newestColumn(), outerRow), sweep::YTraceColour);
 }
 
 TEST_F(NestedSweepTest, SuspendedInItsGraticuleTheOuterSweepFinishesItAndMakesNoStep)
@@ -81,10 +79,10 @@ TEST_F(NestedSweepTest, SuspendedInItsGraticuleTheOuterSweepFinishesItAndMakesNo
         " | sweep 1: 3 graticule lines, Start click"
         " | sweep 2: 10 graticule lines, scroll, End click, 49 waits"
         " | sweep 1: 7 graticule lines");
-    EXPECT_EQ(form.PlotWidth, 521);
-    EXPECT_EQ(form.LastRowY, 222);
+    EXPECT_EQ(form.PlotWidth, plot.sweptWidth() - 4);
+    EXPECT_EQ(form.LastRowY, plot.centreRow());
     // Those lines were drawn out to the inner sweep's narrowed width only.
-    EXPECT_EQ(plotRowsOf(sweep::GraticuleColour, 526).size(), 10U);
+    EXPECT_EQ(plotRowsOf(sweep::GraticuleColour, plot.sweptWidth() + 1).size(), 10U);
 }
 
 TEST_F(NestedSweepTest, OneEndStopsEveryLevel)

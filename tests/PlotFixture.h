@@ -16,7 +16,9 @@ std::vector<int> rowsOf(const platform::PictureBox& picture, platform::Colour co
 // Whether any pixel of the picture holds the colour.
 bool holds(const platform::PictureBox& picture, platform::Colour colour);
 
-// A bare window holding one picture box whose inner area has the given size in pixels.
+// A bare window holding one picture box whose inner area has the given size in pixels at 96 dpi,
+// and as much more as the screen's resolution is above it; the tests draw and read within the
+// size they give.
 class PlotFixture final
 {
 public:

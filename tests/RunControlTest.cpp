@@ -21,13 +21,13 @@ TEST_F(RunControlTest, EndWithoutASweepChangesNothingAndStartStillWorks)
     clickEndAt(firstPassOfStep(0, harness.script.passes() + 1));
     run();
     EXPECT_EQ(plotRowsOf(sweep::GraticuleColour, 0).size(), 10U);
-    EXPECT_EQ(form.LastRowY, 222);
+    EXPECT_EQ(form.LastRowY, plot.centreRow());
 }
 
 TEST_F(RunControlTest, PlotShowsItsBackgroundAloneBeforeTheFirstSweep)
 {
-    for (const int x : { 0, 264, 528 }) {
-        for (const int y : { 0, 222, 453 })
+    for (const int x : { 0, plot.width() / 2, plot.width() - 1 }) {
+        for (const int y : { 0, plot.centreRow(), plot.height() - 1 })
             EXPECT_EQ(platform::testing::pixel(form.Signal, x, y), Background);
     }
 }

@@ -1,7 +1,6 @@
 #include "platform/RuntimeError.h"
 #include "platform/testing/ControlState.h"
 #include "sweep/ScopeDisplay.h"
-#include "sweep/SignalModel.h"
 #include "tests/FormFixture.h"
 
 #include <cmath>
@@ -13,13 +12,6 @@ namespace {
 
 constexpr platform::Colour Green { sweep::YTraceColour };
 constexpr platform::Colour Red { sweep::XTraceColour };
-constexpr float RowScale454 { 454.0F / 256.0F };
-
-// The row a step whose tick readings were all t draws for a coordinate.
-std::int16_t rowAt(std::int32_t coordinate, std::int32_t t)
-{
-    return sweep::rowOf(sweep::sampleAt(coordinate, t), RowScale454);
-}
 
 // A sweep started in pass 1 reads t0, t1 and t2 of its step k at this tick count.
 constexpr std::int32_t tickOfStep(int step) { return firstPassOfStep(step) - 1; }
@@ -31,9 +23,9 @@ TEST_F(SamplerTest, MeasuresThePlotAndNarrowsItByFour)
     clickStart();
     clickEndAt(firstPassOfStep(0));
     run();
-    EXPECT_EQ(form.PlotWidth, 525);
-    EXPECT_EQ(form.PlotHeight, 454);
-    EXPECT_EQ(form.RowScale, RowScale454);
+    EXPECT_EQ(form.PlotWidth, plot.sweptWidth());
+    EXPECT_EQ(form.PlotHeight, plot.height());
+    EXPECT_EQ(form.RowScale, plot.rowScale());
     EXPECT_EQ(form.ActiveSweeps, 0);
 }
 
@@ -46,8 +38,8 @@ TEST_F(SamplerTest, FirstStepDrawsNothing)
     EXPECT_EQ(harness.script.passes(), lastPassOfStep(0));
     EXPECT_FALSE(plotHolds(Green));
     EXPECT_FALSE(plotHolds(Red));
-    EXPECT_EQ(form.LastRowY, rowAt(500, tickOfStep(0)));
-    EXPECT_EQ(form.LastRowX, 222);
+    EXPECT_EQ(form.LastRowY, plot.rowOfPointer(500, tickOfStep(0)));
+    EXPECT_EQ(form.LastRowX, plot.centreRow());
 }
 
 TEST_F(SamplerTest, SecondStepJoinsThePreviousPointToTheNewOne)
@@ -56,17 +48,18 @@ TEST_F(SamplerTest, SecondStepJoinsThePreviousPointToTheNewOne)
     clickStart();
     clickEndAt(firstPassOfStep(1));
     run();
-    const int previous = rowAt(500, tickOfStep(0));
-    const int newest = rowAt(500, tickOfStep(1));
+    const int previous = plot.rowOfPointer(500, tickOfStep(0));
+    const int newest = plot.rowOfPointer(500, tickOfStep(1));
     ASSERT_GT(std::abs(previous - newest), 4);
     // The first point has moved one scroll left, to where the segment starts.
-    EXPECT_EQ(platform::testing::pixel(form.Signal, 520, previous), Green);
-    EXPECT_EQ(platform::testing::pixel(form.Signal, 524, newest), Green);
-    EXPECT_EQ(plotRowsOf(Red, 522), (std::vector<int> { 221, 222 }));
-    EXPECT_EQ(platform::testing::pixel(form.Signal, 527, newest), Background);
+    EXPECT_EQ(platform::testing::pixel(form.Signal, plot.previousColumn(), previous), Green);
+    EXPECT_EQ(platform::testing::pixel(form.Signal, plot.newestColumn(), newest), Green);
+    const int centre = plot.centreRow();
+    EXPECT_EQ(plotRowsOf(Red, plot.middleColumn()), (std::vector<int> { centre - 1, centre }));
+    EXPECT_EQ(platform::testing::pixel(form.Signal, plot.newestColumn() + 3, newest), Background);
 }
 
-TEST_F(SamplerTest, QuarterCycleOfCursor500DrawsRow134AndTheCentreRow222)
+TEST_F(SamplerTest, QuarterCycleOfCursor500DrawsFiftyUnitsAboveTheCentre)
 {
     // Step 0 reads its ticks 11 passes on, so they all read 250.
     harness.clock.now = 250 - tickOfStep(0);
@@ -74,8 +67,8 @@ TEST_F(SamplerTest, QuarterCycleOfCursor500DrawsRow134AndTheCentreRow222)
     clickStart();
     clickEndAt(firstPassOfStep(0));
     run();
-    EXPECT_EQ(form.RowY, 134);
-    EXPECT_EQ(form.RowX, 222);
+    EXPECT_EQ(form.RowY, plot.rowOf(128 + 50));
+    EXPECT_EQ(form.RowX, plot.centreRow());
 }
 
 TEST_F(SamplerTest, EndDuringTheGraticuleMakesNoStep)
@@ -86,8 +79,8 @@ TEST_F(SamplerTest, EndDuringTheGraticuleMakesNoStep)
     EXPECT_EQ(harness.script.passes(), 1 + GraticulePasses);
     EXPECT_EQ(form.LastRowY, -1);
     EXPECT_EQ(form.LastRowX, -1);
-    EXPECT_EQ(form.PlotWidth, 525);
-    EXPECT_EQ(plotRowsOf(sweep::GraticuleColour, 528).size(), 10U);
+    EXPECT_EQ(form.PlotWidth, plot.sweptWidth());
+    EXPECT_EQ(plotRowsOf(sweep::GraticuleColour, plot.width() - 1).size(), 10U);
 }
 
 TEST_F(SamplerTest, ScrollKeepsTheGraticuleUnbrokenAcrossThePlot)
@@ -95,8 +88,8 @@ TEST_F(SamplerTest, ScrollKeepsTheGraticuleUnbrokenAcrossThePlot)
     clickStart();
     clickEndAt(firstPassOfStep(3));
     run();
-    const auto rows = plotRowsOf(sweep::GraticuleColour, 528);
-    for (const int x : { 0, 100, 400, 518, 525 })
+    const auto rows = plotRowsOf(sweep::GraticuleColour, plot.width() - 1);
+    for (const int x : { 0, 100, 400, plot.previousColumn() - 2, plot.sweptWidth() })
         EXPECT_EQ(plotRowsOf(sweep::GraticuleColour, x), rows) << "column " << x;
 }
 
@@ -175,7 +168,8 @@ struct HugePointerCase
 {
     const char* name;
     platform::Point at;
-    std::int16_t rowYAfterError;
+    // Whether the step stored its Y row before the error; if not, RowY keeps its first value.
+    bool rowYStored;
 };
 
 class HugePointer : public FormFixture, public ::testing::WithParamInterface<HugePointerCase>
@@ -188,7 +182,7 @@ TEST_P(HugePointer, OverflowIsReportedAndTheNextSweepRuns)
     run();
     ASSERT_EQ(harness.errors.kinds, std::vector { platform::ErrorKind::Overflow });
     EXPECT_EQ(form.SweepRunning, platform::True);
-    EXPECT_EQ(form.RowY, GetParam().rowYAfterError);
+    EXPECT_EQ(form.RowY, GetParam().rowYStored ? plot.centreRow() : 0);
     EXPECT_EQ(form.ActiveSweeps, 0);
 
     pointAt({ 0, 0 });
@@ -197,14 +191,14 @@ TEST_P(HugePointer, OverflowIsReportedAndTheNextSweepRuns)
     run();
     EXPECT_EQ(harness.errors.kinds.size(), 1U);
     EXPECT_EQ(form.SweepRunning, platform::False);
-    EXPECT_EQ(form.LastRowY, 222);
+    EXPECT_EQ(form.LastRowY, plot.centreRow());
 }
 
 // RowY is stored before RowX is computed, so an X far off keeps the Y row of that step.
 INSTANTIATE_TEST_SUITE_P(Table, HugePointer,
-    ::testing::Values(HugePointerCase { "farBelow", { 0, 2000000000 }, 0 },
-        HugePointerCase { "farRight", { 2000000000, 0 }, 222 },
-        HugePointerCase { "farAbove", { 0, -2147483647 - 1 }, 0 }),
+    ::testing::Values(HugePointerCase { "farBelow", { 0, 2000000000 }, false },
+        HugePointerCase { "farRight", { 2000000000, 0 }, true },
+        HugePointerCase { "farAbove", { 0, -2147483647 - 1 }, false }),
     [](const auto& test) { return std::string { test.param.name }; });
 
 } // namespace

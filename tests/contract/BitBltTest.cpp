@@ -40,8 +40,8 @@ TEST_P(BitBltWithinOnePicture, MovesTheBlockAsIfReadWhole)
                   block.fromY, platform::SourceCopy),
         0);
 
-    constexpr int W { PatternedPicture::Width };
-    constexpr int H { PatternedPicture::Height };
+    const int W { plot.width };
+    const int H { plot.height };
     for (int y = 0; y < H; ++y) {
         for (int x = 0; x < W; ++x) {
             const int sourceX = x - block.x + block.fromX;
@@ -63,8 +63,8 @@ TEST_P(BitBltWithinOnePicture, ShowsTheMovedBlockByTheNextPassOfThePump)
     PatternedPicture plot;
     plot.window.show();
     platform::pumpEvents();
-    constexpr int W { PatternedPicture::Width };
-    constexpr int H { PatternedPicture::Height };
+    const int W { plot.width };
+    const int H { plot.height };
     platform::testing::setPixel(plot.signal, std::clamp(block.fromX + 1, 0, W - 1),
         std::clamp(block.fromY + 1, 0, H - 1), platform::rgb(255, 255, 255));
     auto* dc = plot.signal.deviceContext();
@@ -103,10 +103,9 @@ TEST(BitBlt, RefusesAnythingButSourceCopyAndLeavesThePicture)
     EXPECT_EQ(platform::BitBlt(dc, 0, 0, 8, 8, dc, 4, 0, sourceInvert), 0);
     EXPECT_EQ(platform::BitBlt(nullptr, 0, 0, 8, 8, dc, 4, 0, platform::SourceCopy), 0);
     EXPECT_EQ(platform::BitBlt(dc, 0, 0, 8, 8, nullptr, 4, 0, platform::SourceCopy), 0);
-    for (int y = 0; y < PatternedPicture::Height; ++y) {
-        for (int x = 0; x < PatternedPicture::Width; ++x)
-            ASSERT_EQ(platform::testing::pixel(plot.signal, x, y), PatternedPicture::colourAt(x, y))
-                << x << "," << y;
+    for (int y = 0; y < plot.height; ++y) {
+        for (int x = 0; x < plot.width; ++x)
+            ASSERT_EQ(platform::testing::pixel(plot.signal, x, y), PatternedPicture::colourAt(x, y)) << x << "," << y;
     }
 }
 
