@@ -92,12 +92,15 @@ check_installed_files() {
 }
 
 check_hardening() {
-    local program="$1"
-    readelf -h "$program" | grep -q 'Type:[[:space:]]*DYN' || fail "$program is not position-independent"
-    readelf -d "$program" | grep -q 'BIND_NOW\|FLAGS.*NOW' || fail "$program is not linked with -z now"
-    readelf -l "$program" | grep -q 'GNU_RELRO' || fail "$program has no read-only relocations"
-    readelf --dyn-syms -W "$program" | grep -q '__[a-z_]*_chk' || fail "$program uses no checked calls"
-    readelf --dyn-syms -W "$program" | grep -q '__stack_chk_fail' || fail "$program has no stack protector"
+    local program="$1" header dynamic segments symbols
+    # Read whole, so that a search that stops at its first match cuts no pipe short.
+    header=$(readelf -h "$program") dynamic=$(readelf -d "$program")
+    segments=$(readelf -l "$program") symbols=$(readelf --dyn-syms -W "$program")
+    grep -q 'Type:[[:space:]]*DYN' <<<"$header" || fail "$program is not position-independent"
+    grep -q 'BIND_NOW\|FLAGS.*NOW' <<<"$dynamic" || fail "$program is not linked with -z now"
+    grep -q 'GNU_RELRO' <<<"$segments" || fail "$program has no read-only relocations"
+    grep -q '__[a-z]*_chk@' <<<"$symbols" || fail "$program uses no checked calls"
+    grep -q '__stack_chk_fail' <<<"$symbols" || fail "$program has no stack protector"
 }
 
 run_installed_program() {
