@@ -14,7 +14,8 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 mode="${1:-run}"
 build="${KORVANE_BUILD_DIR:-$here/build}"
 windows_build="${KORVANE_WINDOWS_BUILD_DIR:-$here/build-windows}"
-jobs="$(nproc 2>/dev/null || echo 2)"
+# KORVANE_JOBS: how many compilers and tests run at once; all processors by default.
+jobs="${KORVANE_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
 # The packages, by what they are for; each mode installs the lists that it names.
 build_packages=(g++ cmake make pkg-config qt6-base-dev libxcb1-dev libxcb-xinput-dev)
