@@ -14,7 +14,8 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 mode="${1:-run}"
 build="${KORVANE_BUILD_DIR:-$here/build}"
 windows_build="${KORVANE_WINDOWS_BUILD_DIR:-$here/build-windows}"
-jobs="$(nproc 2>/dev/null || echo 2)"
+# KORVANE_JOBS: how many compilers and tests run at once; all processors by default.
+jobs="${KORVANE_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
 # The packages, by what they are for; each mode installs the lists that it names.
 build_packages=(g++ cmake make pkg-config qt6-base-dev libxcb1-dev libxcb-xinput-dev)
@@ -28,7 +29,8 @@ program_packages=("${build_packages[@]}" "${run_packages[@]}")
 test_packages=(libgtest-dev libbenchmark-dev)
 tests_packages=("${program_packages[@]}" "${display_packages[@]}" "${window_manager_packages[@]}"
   "${test_packages[@]}")
-deb_packages=(dpkg-dev file desktop-file-utils)
+# The package's checks: lintian, the software centres' validator and the desktop entry's.
+deb_packages=(dpkg-dev file desktop-file-utils lintian appstream)
 # The cross build: the compilers, and Wine with its own fonts to run the tests on. The icon's
 # generator is built for this machine with its Qt, and GoogleTest from the sources that come with
 # libgtest-dev.
@@ -82,6 +84,9 @@ total=0
 failed=0
 skipped=0
 unreported=0
+# Each end-to-end program is one test to ctest, however many of its cases it skipped; their
+# counts come from the reports that it leaves in the build directory.
+case_skips=()
 
 # Runs ctest with its own output in a build directory, and adds the counts from the report it
 # writes there to the summary. A failing suite is counted rather than fatal, so that the other
@@ -89,10 +94,11 @@ unreported=0
 run_suite() {
   local name="$1" dir="$2"
   shift 2
-  local report="$dir/ctest-report.xml"
-  rm -f "$report"
+  local report="$dir/ctest-report.xml" cases="$dir/tests/e2e/reports"
+  rm -f "$report" "$cases"/*.xml
   # Its failures are read from the report below.
   (cd "$dir" && ctest --output-on-failure -j "$jobs" --output-junit "$report" "$@") || true
+  count_skipped_cases "$name" "$cases"
   if [ ! -s "$report" ]; then
     suites+=("$name: no report")
     unreported=$((unreported + 1))
@@ -108,6 +114,25 @@ run_suite() {
   suites+=("$part")
 }
 
+# Adds the cases that the end-to-end programs of a suite skipped, and where they are listed.
+count_skipped_cases() {
+  local name="$1" cases="$2" count=0 listed=() report n
+  for report in "$cases"/*.xml; do
+    [ -s "$report" ] || continue
+    n="$(grep -c 'result="skipped"' "$report" || true)"
+    [ "$n" -eq 0 ] && continue
+    count=$((count + n))
+    listed+=("${report#"$here"/}")
+  done
+  [ "$count" -eq 0 ] && return
+  local where="in the $name suite"
+  [ "$name" != windows-e2e ] || where="under Wine"
+  [ "$name" != main ] || where="on Linux"
+  local see="${listed[0]}"
+  [ ${#listed[@]} -eq 1 ] || see="${cases#"$here"/}/"
+  case_skips+=("$count end-to-end cases skipped $where (see $see)")
+}
+
 # The last line of the run, over every suite; the status is non-zero when any test failed.
 summarise() {
   local outcome="all $total tests passed"
@@ -116,10 +141,12 @@ summarise() {
   local listed
   listed="$(printf '%s; ' "${suites[@]}")"
   listed="${listed%; }"
+  local cases=""
+  [ ${#case_skips[@]} -eq 0 ] || cases="$(printf '; %s' "${case_skips[@]}")"
   if [ "$unreported" -eq 0 ]; then
-    echo "korvane: $outcome in ${#suites[@]} suites ($listed)"
+    echo "korvane: $outcome in ${#suites[@]} suites ($listed)$cases"
   else
-    echo "korvane: $unreported of ${#suites[@]} suites gave no report; in the others $outcome ($listed)"
+    echo "korvane: $unreported of ${#suites[@]} suites gave no report; in the others $outcome ($listed)$cases"
   fi
   [ "$failed" -eq 0 ] && [ "$unreported" -eq 0 ]
 }
@@ -145,6 +172,10 @@ build_windows() {
   local program="$windows_build/korvane.exe"
   echo "korvane.exe: $program, $(stat -c %s "$program") bytes; imports:" \
     $(x86_64-w64-mingw32-objdump -p "$program" | sed -n 's/^[[:space:]]*DLL Name: //p')
+  # The release: the program with the README and the licence, in one zip.
+  rm -f "$windows_build"/korvane-*-windows-x64.zip
+  (cd "$windows_build" && cpack -G ZIP >cpack.log) || { cat "$windows_build/cpack.log" >&2; exit 1; }
+  echo "release: $(ls "$windows_build"/korvane-*-windows-x64.zip)"
 }
 
 # The test programs run through tools/wine/run.sh, on an X server and Wine servers that the test
@@ -180,7 +211,9 @@ case "$mode" in
     # The installed program is tried by the end-to-end suite, which the package's test builds.
     install_missing "${tests_packages[@]}" "${deb_packages[@]}"
     configure "$build" -DKORVANE_TESTS=ON
-    if [ "$(id -u)" -eq 0 ]; then "$here/packaging/test-deb.sh" "$build"; else sudo "$here/packaging/test-deb.sh" "$build"; fi
+    as_root=()
+    [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+    "${as_root[@]}" env KORVANE_JOBS="$jobs" "$here/packaging/test-deb.sh" "$build"
     ;;
   bench)
     install_missing "${tests_packages[@]}"

@@ -1,5 +1,6 @@
 #include "platform/Application.h"
 
+#include "platform/win32/DpiCalls.h"
 #include "platform/win32/MessageLoop.h"
 #include "platform/win32/WindowClasses.h"
 
@@ -14,9 +15,13 @@ struct Application::Impl
 Application::Application()
     : m_impl { std::make_unique<Impl>() }
 {
+    const win32::DpiCalls& dpi { win32::DpiCalls::system() };
+    if (!dpi.checkOrExplain())
+        std::exit(1);
     // The program's manifest makes it aware of each screen's resolution before anything runs;
     // a program built without it, a test's, asks here. Refused when already chosen.
-    SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+    if (dpi.setProcessDpiAwarenessContext)
+        dpi.setProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
     if (!win32::registerWindowClasses()) {
         std::fprintf(
             stderr, "korvane: cannot register the window classes (error %lu)\n", GetLastError());

@@ -2,6 +2,7 @@
 
 #include "platform/Handler.h"
 #include "platform/RuntimeError.h"
+#include "platform/win32/DpiCalls.h"
 #include "platform/win32/MessageLoop.h"
 #include "platform/win32/Text.h"
 #include "platform/win32/TimerImpl.h"
@@ -29,7 +30,8 @@ HFONT dialogFont(UINT dpi)
     LOGFONTW font {};
     if (GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof font, &font) == 0)
         return nullptr;
-    const int points = std::abs(font.lfHeight) * 72 / static_cast<int>(GetDpiForSystem());
+    const int points
+        = std::abs(font.lfHeight) * 72 / static_cast<int>(win32::DpiCalls::system().dpiForSystem());
     font.lfHeight = -MulDiv(points, static_cast<int>(dpi), 72);
     return CreateFontIndirectW(&font);
 }
@@ -46,7 +48,7 @@ void keepMoveAndClose(HWND window)
 
 HICON loadIcon(const std::wstring& name, int metric, UINT dpi)
 {
-    const int size = GetSystemMetricsForDpi(metric, dpi);
+    const int size = win32::DpiCalls::system().systemMetricsForDpi(metric, dpi);
     return static_cast<HICON>(LoadImageW(
         GetModuleHandleW(nullptr), name.c_str(), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
 }
@@ -171,12 +173,13 @@ Window::Window(
 
     // The frame's size follows from the client area's at the resolution of the screen that the
     // system chose for the window.
-    m_impl->dpi = GetDpiForWindow(m_impl->handle);
+    m_impl->dpi = win32::DpiCalls::system().dpiForWindow(m_impl->handle);
     RECT frame { 0, 0, win32::twipsToPixels(clientWidthTwips, m_impl->dpi),
         win32::twipsToPixels(clientHeightTwips, m_impl->dpi) };
     // Both fail only for a window that is gone, and this one was just made; the frame then keeps
     // the client area's size, which the layout's tests would show.
-    AdjustWindowRectExForDpi(&frame, FormStyle, FALSE, FormExtendedStyle, m_impl->dpi);
+    win32::DpiCalls::system().adjustWindowRectExForDpi(
+        &frame, FormStyle, FALSE, FormExtendedStyle, m_impl->dpi);
     SetWindowPos(m_impl->handle, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     keepMoveAndClose(m_impl->handle);

@@ -224,7 +224,7 @@ TEST(IconFile, PictureIsADarkPistolOnALightGreyTile)
 TEST(IconPng, ThemeImagesArePngsOfTheirSize)
 {
     constexpr std::array<std::uint8_t, 8> Signature { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n' };
-    for (const std::uint32_t side : { 16U, 32U, 48U }) {
+    for (const std::uint32_t side : { 16U, 32U, 48U, 64U, 128U, 256U }) {
         const std::string path { IconDir + "/korvane-" + std::to_string(side) + ".png" };
         SCOPED_TRACE(path);
         const auto bytes = ByteReader::readFile(path);

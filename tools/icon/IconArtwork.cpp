@@ -60,6 +60,8 @@ QRect IconArtwork::box(double left, double top, double right, double bottom) con
 
 double IconArtwork::cornerRadius() const { return std::max(2.0, m_size / 8.0); }
 
+std::int32_t IconArtwork::line() const { return std::max(1, px(1)); }
+
 bool IconArtwork::insideTile(std::int32_t x, std::int32_t y, std::int32_t inset) const
 {
     // Tested at pixel centres, so that all four corners are cut alike.
@@ -79,7 +81,7 @@ void IconArtwork::drawTile(QImage& image) const
 {
     for (std::int32_t y = 0; y < m_size; ++y) {
         for (std::int32_t x = 0; x < m_size; ++x) {
-            if (insideTile(x, y, 1))
+            if (insideTile(x, y, line()))
                 image.setPixel(x, y, Ground);
             else if (insideTile(x, y, 0))
                 image.setPixel(x, y, TileEdge);
@@ -110,12 +112,12 @@ void IconArtwork::drawPistol(QPainter& painter) const
 
 void IconArtwork::drawDetail(QPainter& painter) const
 {
-    // A one-pixel light edge along the top of the slide keeps it apart from the sights.
+    // A light edge along the top of the slide keeps it apart from the sights.
     painter.fillRect(
-        QRect { px(SlideLeft), px(SlideTop), px(SlideRight) - px(SlideLeft), 1 }, Highlight);
+        QRect { px(SlideLeft), px(SlideTop), px(SlideRight) - px(SlideLeft), line() }, Highlight);
     if (m_size < SmallestDetailedSize)
         return;
     for (const double groove : { 15.0, 18.0, 21.0 })
-        painter.fillRect(QRect { px(groove), px(SlideTop + 3), 1, px(5) }, Highlight);
+        painter.fillRect(QRect { px(groove), px(SlideTop + 3), line(), px(5) }, Highlight);
     painter.fillRect(box(24, FrameBottom, 27, 28), Body);
 }

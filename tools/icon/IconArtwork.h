@@ -24,6 +24,9 @@ private:
     std::int32_t px(double units) const;
     QRect box(double left, double top, double right, double bottom) const;
     double cornerRadius() const;
+    // The width of the tile's edge and of the slide's light lines: one unit, and never less
+    // than a pixel.
+    std::int32_t line() const;
     bool insideTile(std::int32_t x, std::int32_t y, std::int32_t inset) const;
     void drawTile(QImage& image) const;
     void drawPistol(QPainter& painter) const;

@@ -13,8 +13,11 @@
 
 namespace {
 
-// Largest first: that is the order the icon file lists them in.
-constexpr std::array<std::int32_t, 3> Sizes { 48, 32, 16 };
+// Largest first: that is the order the icon file lists them in. Windows shows no more than
+// these in a title bar, a task bar or a dialog; a desktop's theme takes every size, each drawn
+// at its own resolution.
+constexpr std::array<std::int32_t, 3> IconFileSizes { 48, 32, 16 };
+constexpr std::array<std::int32_t, 6> ThemeSizes { 256, 128, 64, 48, 32, 16 };
 
 void writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes)
 {
@@ -34,11 +37,12 @@ void writePng(const QImage& image, const std::string& path)
 
 void generate(const std::string& directory)
 {
+    for (const std::int32_t size : ThemeSizes)
+        writePng(
+            IconArtwork { size }.render(), directory + "/korvane-" + std::to_string(size) + ".png");
     std::vector<QImage> images;
-    for (const std::int32_t size : Sizes) {
+    for (const std::int32_t size : IconFileSizes)
         images.push_back(IconArtwork { size }.render());
-        writePng(images.back(), directory + "/korvane-" + std::to_string(size) + ".png");
-    }
     // Readers that cannot use alpha take the first entry of a size, so the indexed ones lead.
     IcoWriter icon;
     for (const QImage& image : images)

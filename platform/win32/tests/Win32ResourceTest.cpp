@@ -1,9 +1,10 @@
 // The program file's own resources, read from korvane.exe as the shell reads them: its icon of
-// six images in their order and sizes, and the manifest that makes it aware of each screen's
-// resolution.
+// six images in their order and sizes, the manifest that makes it aware of each screen's
+// resolution, and the version that the file's properties show.
 
 #include "platform/win32/Win32.h"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -110,6 +111,62 @@ TEST_F(ProgramResources, ManifestMakesItAwareOfEachScreensResolution)
         std::string::npos)
         << text;
     EXPECT_NE(text.find(">true/pm</dpiAware>"), std::string::npos) << text;
+}
+
+// Read as the file's properties read it, through the system's version calls.
+class ProgramVersion : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const DWORD size = GetFileVersionInfoSizeA(KORVANE_PROGRAM, nullptr);
+        ASSERT_NE(size, 0U) << KORVANE_PROGRAM << " has no version: error " << GetLastError();
+        m_block.resize(size);
+        ASSERT_TRUE(GetFileVersionInfoA(KORVANE_PROGRAM, 0, size, m_block.data()));
+    }
+
+    std::wstring text(const std::wstring& name) const
+    {
+        void* value { nullptr };
+        UINT length { 0 };
+        const std::wstring path { L"\\StringFileInfo\\040904B0\\" + name };
+        if (!VerQueryValueW(m_block.data(), path.c_str(), &value, &length) || length == 0)
+            return L"(none)";
+        return std::wstring { static_cast<const wchar_t*>(value) };
+    }
+
+    std::vector<std::uint8_t> m_block;
+};
+
+TEST_F(ProgramVersion, NumbersAreTheProjectsVersion)
+{
+    void* value { nullptr };
+    UINT length { 0 };
+    ASSERT_TRUE(VerQueryValueW(m_block.data(), L"\\", &value, &length));
+    ASSERT_EQ(length, sizeof(VS_FIXEDFILEINFO));
+    const auto& fixed = *static_cast<const VS_FIXEDFILEINFO*>(value);
+    EXPECT_EQ(fixed.dwSignature, 0xFEEF04BDU);
+    const std::array<DWORD, 4> version { HIWORD(fixed.dwFileVersionMS),
+        LOWORD(fixed.dwFileVersionMS), HIWORD(fixed.dwFileVersionLS),
+        LOWORD(fixed.dwFileVersionLS) };
+    EXPECT_EQ(version,
+        (std::array<DWORD, 4> {
+            KORVANE_VERSION_MAJOR, KORVANE_VERSION_MINOR, KORVANE_VERSION_PATCH, 0 }));
+    EXPECT_EQ(fixed.dwProductVersionMS, fixed.dwFileVersionMS);
+    EXPECT_EQ(fixed.dwProductVersionLS, fixed.dwFileVersionLS);
+    EXPECT_EQ(fixed.dwFileType, static_cast<DWORD>(VFT_APP));
+}
+
+TEST_F(ProgramVersion, TextsNameTheProductItsVersionTheFileAndTheCopyright)
+{
+    const std::wstring version { L"" KORVANE_VERSION };
+    EXPECT_EQ(text(L"ProductName"), L"Korvane");
+    EXPECT_EQ(text(L"FileVersion"), version);
+    EXPECT_EQ(text(L"ProductVersion"), version);
+    EXPECT_EQ(text(L"OriginalFilename"), L"korvane.exe");
+    EXPECT_EQ(text(L"FileDescription"), L"Korvane, a two-trace scope driven by the mouse pointer");
+    EXPECT_NE(text(L"LegalCopyright").find(L"the Korvane developers"), std::wstring::npos)
+        << text(L"LegalCopyright");
 }
 
 } // namespace

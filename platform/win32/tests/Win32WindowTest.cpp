@@ -11,6 +11,7 @@
 #include "tests/FormFixture.h"
 
 #include <array>
+#include <commctrl.h>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -122,6 +123,19 @@ std::vector<HWND> controls(const OscilloscopeForm& form)
     return { form.Command1.impl().handle, form.Text2.impl().handle, form.Text1.impl().handle,
         buttons[1].impl().handle, buttons[0].impl().handle, form.Signal.impl().handle,
         form.Label1.impl().handle };
+}
+
+// Only the current common controls, which the manifest asks for, tell a button the size its
+// caption needs; the first version's answer nothing.
+TEST_F(Win32Window, ButtonsAreTheSystemsCurrentControls)
+{
+    for (const HWND button : { form.Command1.impl().handle, form.cmdBtn[0].impl().handle,
+             form.cmdBtn[1].impl().handle }) {
+        SIZE ideal {};
+        EXPECT_TRUE(SendMessageW(button, BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal)))
+            << GetDlgCtrlID(button);
+        EXPECT_GT(ideal.cx, 0) << GetDlgCtrlID(button);
+    }
 }
 
 // Enter and Escape reach the form as IDOK and IDCANCEL, 1 and 2, which no control may have.

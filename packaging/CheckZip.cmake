@@ -1,0 +1,46 @@
+# Makes the Windows release as `cpack -G ZIP` makes it, in a folder of its own under BUILD, opens
+# the zip and checks that it holds the program, the README and the licence, and nothing else.
+#   cmake -DCPACK=... -DBUILD=... -DSOURCE=... -DVERSION=... -P CheckZip.cmake
+set(out ${BUILD}/zip-check)
+file(REMOVE_RECURSE ${out})
+execute_process(COMMAND ${CPACK} -G ZIP -B ${out} WORKING_DIRECTORY ${BUILD}
+  RESULT_VARIABLE status OUTPUT_VARIABLE log ERROR_VARIABLE log)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "cpack -G ZIP failed:\n${log}")
+endif()
+set(top korvane-${VERSION}-windows-x64)
+set(zip ${out}/${top}.zip)
+if(NOT EXISTS ${zip})
+  file(GLOB made ${out}/*.zip)
+  message(FATAL_ERROR "cpack made no ${top}.zip but: ${made}")
+endif()
+
+file(ARCHIVE_EXTRACT INPUT ${zip} DESTINATION ${out}/opened)
+file(GLOB_RECURSE found RELATIVE ${out}/opened ${out}/opened/*)
+list(SORT found)
+set(expected ${top}/LICENSE.txt ${top}/README.txt ${top}/korvane.exe)
+if(NOT found STREQUAL expected)
+  message(FATAL_ERROR "the zip holds\n  ${found}\nwhere it should hold\n  ${expected}")
+endif()
+
+foreach(pair "LICENSE.txt;LICENSE" "README.txt;README.md")
+  list(GET pair 0 packed)
+  list(GET pair 1 source)
+  file(SHA256 ${out}/opened/${top}/${packed} packed_hash)
+  file(SHA256 ${SOURCE}/${source} source_hash)
+  if(NOT packed_hash STREQUAL source_hash)
+    message(FATAL_ERROR "${packed} in the zip is not the project's ${source}")
+  endif()
+endforeach()
+
+# A Windows program, stripped of its symbols but not of its resources.
+set(program ${out}/opened/${top}/korvane.exe)
+file(READ ${program} head LIMIT 2 HEX)
+if(NOT head STREQUAL "4d5a")
+  message(FATAL_ERROR "korvane.exe in the zip is not a Windows program")
+endif()
+file(STRINGS ${program} product ENCODING UTF-16LE REGEX "^Korvane, a two-trace scope")
+if(NOT product)
+  message(FATAL_ERROR "korvane.exe in the zip has lost its version resource")
+endif()
+message(STATUS "${zip}: ${found}")

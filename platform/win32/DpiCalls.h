@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/win32/Win32.h"
+
+#include <string>
+#include <vector>
+
+namespace platform::win32 {
+
+// The calls for each screen's own resolution, which came with Windows 10, version 1607. They
+// are looked up when the program starts rather than imported, so that an older Windows still
+// loads the program and can be told what it needs, instead of refusing the file with a loader
+// error that names a missing entry point.
+class DpiCalls final
+{
+public:
+    using DpiForSystem = UINT(WINAPI*)();
+    using DpiForWindow = UINT(WINAPI*)(HWND);
+    using SystemMetricsForDpi = int(WINAPI*)(int, UINT);
+    using AdjustWindowRectExForDpi = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
+    using SetProcessDpiAwarenessContext = BOOL(WINAPI*)(DPI_AWARENESS_CONTEXT);
+
+    // The calls as the given module exports them; those it lacks stay null.
+    explicit DpiCalls(HMODULE user32);
+
+    // The process's own, from the user32.dll it has loaded.
+    static const DpiCalls& system();
+
+    // The names of the needed calls that the module lacks, in the order they are looked up.
+    std::vector<std::string> missing() const;
+    // What the user is told when calls are missing: what Windows the program needs, and why.
+    static std::string requirement(const std::vector<std::string>& missing);
+    // When calls are missing, says so in a message box and on standard error, and returns false.
+    bool checkOrExplain() const;
+
+    DpiForSystem dpiForSystem { nullptr };
+    DpiForWindow dpiForWindow { nullptr };
+    SystemMetricsForDpi systemMetricsForDpi { nullptr };
+    AdjustWindowRectExForDpi adjustWindowRectExForDpi { nullptr };
+    // Version 1703 and later; the program's manifest asks for the same, so an older Windows
+    // does without it.
+    SetProcessDpiAwarenessContext setProcessDpiAwarenessContext { nullptr };
+};
+
+} // namespace platform::win32
