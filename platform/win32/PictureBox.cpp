@@ -70,6 +70,52 @@ void PictureBox::Impl::changed(const RECT& part)
         UnionRect(&unshown, &unshown, &visible);
 }
 
+void PictureBox::Impl::moved(const RECT& block, POINT offset)
+{
+    const RECT inner { edge, edge, edge + width, edge + height };
+    RECT target { block.left + edge, block.top + edge, block.right + edge, block.bottom + edge };
+    if (!IntersectRect(&target, &target, &inner))
+        return;
+    // A window that is not shown gets the whole picture painted once it is.
+    if (!IsWindowVisible(handle)) {
+        changed(block);
+        return;
+    }
+    RECT source { target };
+    OffsetRect(&source, -offset.x, -offset.y);
+    // What waits to be shown and lay in the source has moved with the block; its old place may
+    // still differ from the screen too.
+    RECT carried {};
+    if (IntersectRect(&carried, &unshown, &source)) {
+        OffsetRect(&carried, offset.x, offset.y);
+        if (IntersectRect(&carried, &carried, &target))
+            UnionRect(&unshown, &unshown, &carried);
+    }
+    // The system moves the pixels that the screen shows, and the paint that it still owes with
+    // them; what it cannot move, where another window covers the source, it asks to be painted
+    // from the picture. It takes the source only from within its clip, so it moves the whole
+    // span, and the part of the span outside the block, which the picture kept, is painted
+    // back.
+    RECT span {};
+    UnionRect(&span, &target, &source);
+    IntersectRect(&span, &span, &inner);
+    if (ScrollWindowEx(handle, offset.x, offset.y, &span, &span, nullptr, nullptr, SW_INVALIDATE)
+        == ERROR) {
+        changed(block);
+        return;
+    }
+    const HRGN kept = CreateRectRgnIndirect(&span);
+    const HRGN moved = CreateRectRgnIndirect(&target);
+    if (!kept || !moved || CombineRgn(kept, kept, moved, RGN_DIFF) == ERROR)
+        UnionRect(&unshown, &unshown, &span);
+    else
+        // Fails only for a window that is gone, which then shows nothing anyway.
+        InvalidateRgn(handle, kept, FALSE);
+    // Each fails only for a region that was never made.
+    DeleteObject(kept);
+    DeleteObject(moved);
+}
+
 bool PictureBox::Impl::showChanges()
 {
     if (IsRectEmpty(&unshown))
