@@ -156,6 +156,14 @@ run_tests() {
   # The end-to-end suite on korvane.exe, once the Windows mode has named it, runs there.
   run_suite main "$build" -LE wine
 
+  # The optimised build that a user gets by hand, with warnings as errors: the optimiser warns
+  # about what the other builds never show it. Built only, the product and the test programs.
+  local release="$build-release"
+  configure "$release" -DCMAKE_BUILD_TYPE=Release
+  cmake --build "$release" -j "$jobs" --target korvane korvane_tests korvane_contract_tests \
+    korvane_qt_backend_tests korvane_x11_window_tests korvane_picture_paint_tests korvane_e2e \
+    korvane-xsession korvane_icon_tests
+
   # The deterministic suite once more under the address and undefined-behaviour sanitizers.
   local sanitized="$build-sanitize"
   configure "$sanitized" -DKORVANE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DKORVANE_E2E=OFF

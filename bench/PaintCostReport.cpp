@@ -47,7 +47,15 @@ std::optional<StepCost> run(const std::string& command)
     return cost;
 }
 
-std::string quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
+// Built by appending: GCC 12 at -O3 takes a one-character literal put in front of a string for
+// an overlapping copy and warns (-Wrestrict).
+std::string quoted(const std::filesystem::path& path)
+{
+    std::string result(1, '\'');
+    result.append(path.string());
+    result.push_back('\'');
+    return result;
+}
 
 struct Series
 {

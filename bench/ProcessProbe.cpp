@@ -260,32 +260,49 @@ void printRuns(const char* what, const std::vector<double>& runs)
     std::printf(")\n");
 }
 
-bool measureStartUp(const Subject& subject)
+std::optional<StartUp> startOnce(const Subject& subject)
+{
+    const auto spawned = Clock::now();
+    const auto program = startProgram(subject);
+    return waitUntilPainted(subject, *program, spawned);
+}
+
+// The program and the bare window in turn, so that both meet the machine alike.
+bool measureStartUp(const Subject& subject, const Subject& bare)
 {
     std::printf(
-        "\nstart-up, spawn to first painted window (%d runs after one warm-up, polled every "
-        "%lld ms)\n",
+        "\nstart-up, spawn to first painted plot (%d runs each after one warm-up, in turn with a "
+        "bare\nwindow of the toolkit of the same size, all grey; polled every %lld ms)\n",
         StartUpRuns, static_cast<long long>(PollInterval.count()));
     std::vector<double> mapped;
     std::vector<double> painted;
+    std::vector<double> barePainted;
     for (int run = 0; run <= StartUpRuns; ++run) {
-        const auto spawned = Clock::now();
-        const auto program = startProgram(subject);
-        const auto startUp = waitUntilPainted(subject, *program, spawned);
+        const auto startUp = startOnce(subject);
         if (!startUp) {
             std::printf("  not measured: no painted window within %lld s\n",
                 static_cast<long long>(StartUpTimeout.count()));
             return false;
         }
+        const auto floor = startOnce(bare);
         if (run == 0)
             continue;
         mapped.push_back(startUp->mappedMs);
         painted.push_back(startUp->paintedMs);
+        if (floor)
+            barePainted.push_back(floor->paintedMs);
     }
     printRuns("window mapped", mapped);
     printRuns("plot painted 0x404040", painted);
     std::printf("  %-28s target <= %.0f ms: %s\n", "", StartUpTargetMs,
         verdict(median(painted) <= StartUpTargetMs));
+    if (barePainted.empty()) {
+        std::printf("  %-28s not measured\n", "floor: bare window painted");
+        return true;
+    }
+    printRuns("floor: bare window painted", barePainted);
+    std::printf(
+        "  %-28s korvane %.2f x the floor (medians)\n", "", median(painted) / median(barePainted));
     return true;
 }
 
@@ -315,12 +332,46 @@ void printResident(const char* what, std::optional<double> mebibytes)
         verdict(*mebibytes <= RssTargetMiB));
 }
 
-void measureIdle(harness::Child& program)
+// The floor's idle figures, on the same server just before the program's: a timerfd loop of
+// 1 ms that queries the pointer, beside this program.
+std::optional<Shares> measureIdleFloor(const Subject& subject)
+{
+    const auto floor
+        = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "korvane_idle_floor";
+    try {
+        harness::Child loop { { floor.string() },
+            { harness::cleanEnvironment(subject.display.name()), {}, {}, {} } };
+        std::this_thread::sleep_for(Settle);
+        const Shares shares = cpuShares(loop.pid(), serverPid());
+        if (!loop.running())
+            return std::nullopt;
+        loop.stop(ExitTimeout);
+        return shares;
+    } catch (const std::exception& error) {
+        std::printf("  the idle floor could not run: %s\n", error.what());
+        return std::nullopt;
+    }
+}
+
+void printFloorRatio(const char* what, std::optional<double> program, std::optional<double> floor)
+{
+    if (!program || !floor || *floor <= 0) {
+        std::printf("  %-28s not measured\n", what);
+        return;
+    }
+    std::printf("  %-28s %6.2f %% of one core   korvane %5.2f x the floor\n", what, *floor,
+        *program / *floor);
+}
+
+void measureIdle(harness::Child& program, const std::optional<Shares>& floor)
 {
     std::printf("\nidle (window shown, 1 ms sampler timer live, pointer still; %lld s)\n",
         static_cast<long long>(Span.count()));
     const Shares idle = cpuShares(program.pid(), serverPid());
     printCpu("CPU, korvane", idle, IdleCpuTargetPercent);
+    printFloorRatio(
+        "floor: timerfd + QueryPointer", idle.program, floor ? floor->program : std::nullopt);
+    printFloorRatio("  X server meanwhile", idle.server, floor ? floor->server : std::nullopt);
     if (idle.program)
         std::printf("  %-28s %6.1f µs of CPU per tick\n", "  at 1000 ticks/s that is",
             *idle.program / 100 * 1e6 / TicksPerSecond);
@@ -341,6 +392,7 @@ void measureSweeping(const Subject& subject, harness::Child& program, xcb_window
 
 bool measureSession(const Subject& subject)
 {
+    const std::optional<Shares> floor = measureIdleFloor(subject);
     const auto spawned = Clock::now();
     const auto program = startProgram(subject);
     const auto startUp = waitUntilPainted(subject, *program, spawned);
@@ -349,7 +401,7 @@ bool measureSession(const Subject& subject)
         return false;
     }
     std::this_thread::sleep_for(Settle);
-    measureIdle(*program);
+    measureIdle(*program, floor);
     measureSweeping(subject, *program, startUp->window);
     const bool clicked = click(subject, startUp->window, Control::End)
         && click(subject, startUp->window, Control::Exit);
@@ -369,7 +421,10 @@ bool probeProcess(const harness::Launcher& launcher)
         const harness::XDisplay display { name ? name : "" };
         const harness::Xdotool input { harness::cleanEnvironment(display.name()) };
         const Subject subject { display, launcher, input, harness::FormGeometry { display.dpi() } };
-        const bool startUp = measureStartUp(subject);
+        const auto bareLauncher = harness::makeLauncher("native",
+            std::filesystem::read_symlink("/proc/self/exe").parent_path() / "korvane_bare_window");
+        const Subject bare { display, *bareLauncher, input, subject.geometry };
+        const bool startUp = measureStartUp(subject, bare);
         const bool session = measureSession(subject);
         return startUp || session;
     } catch (const std::exception& error) {

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -119,6 +120,39 @@ std::size_t segmentsAcross(std::int16_t plotWidth)
     return static_cast<std::size_t>(columnsFor(plotWidth).newest / sweep::ScrollPixels) + 1;
 }
 
+// The least a scroll can cost in this process: a memmove of each of the plot's rows, as many
+// bytes as the scroll moves, in a buffer of the plot's size. Timed after each step, so that it
+// meets the machine as the step did.
+class RowMoveFloor final
+{
+public:
+    RowMoveFloor(std::int16_t width, std::int16_t height)
+        : m_width { static_cast<std::size_t>(width) }
+        , m_height { static_cast<std::size_t>(height) }
+        , m_pixels(m_width * m_height, 0x404040)
+    { }
+
+    double microsecondsForOne()
+    {
+        const std::size_t moved = m_width - static_cast<std::size_t>(sweep::ScrollPixels);
+        const auto start = Clock::now();
+        for (std::size_t row = 0; row < m_height; ++row) {
+            std::uint32_t* first = m_pixels.data() + row * m_width;
+            std::memmove(first, first + sweep::ScrollPixels, moved * sizeof(std::uint32_t));
+        }
+        const auto end = Clock::now();
+        // Read back, so that the moves cannot be left out as unused.
+        m_sink = m_pixels[m_pixels.size() / 2];
+        return bench::microseconds(end - start);
+    }
+
+private:
+    std::size_t m_width;
+    std::size_t m_height;
+    std::vector<std::uint32_t> m_pixels;
+    volatile std::uint32_t m_sink { 0 };
+};
+
 struct StepTimes
 {
     std::vector<double> scroll;
@@ -128,11 +162,13 @@ struct StepTimes
     // the step with them.
     std::vector<double> repaints;
     std::vector<double> shownStep;
+    std::vector<double> floor;
 };
 
 StepTimes measureSteps(platform::PictureBox& signal, const PlotCase& plot, const TraceRows& rows)
 {
     const Columns columns = columnsFor(plot.width);
+    RowMoveFloor floor { plot.width, plot.height };
     StepTimes times;
     for (int i = 0; i < WarmUpSteps + plot.steps; ++i) {
         const auto k = static_cast<std::size_t>(i) + 1;
@@ -148,8 +184,10 @@ StepTimes measureSteps(platform::PictureBox& signal, const PlotCase& plot, const
         // The first pass of the step's wait shows the segments.
         platform::pumpEvents();
         const auto shown = Clock::now();
+        const double floorTime = floor.microsecondsForOne();
         if (i < WarmUpSteps)
             continue;
+        times.floor.push_back(floorTime);
         times.scroll.push_back(bench::microseconds(scrolled - scrollStart));
         times.segments.push_back(bench::microseconds(drawn - drawStart));
         times.step.push_back(bench::microseconds((scrolled - scrollStart) + (drawn - drawStart)));
@@ -213,6 +251,13 @@ void printFigures(const char* operation, const std::vector<double>& times)
         bench::percentile(times, 0.99));
 }
 
+// With its ratio to the floor's median, measured in the same run.
+void printFigures(const char* operation, const std::vector<double>& times, double floor)
+{
+    std::printf("  %-44s median %9.1f µs   p99 %9.1f µs   %6.2fx floor\n", operation,
+        bench::median(times), bench::percentile(times, 0.99), bench::median(times) / floor);
+}
+
 void runCase(const PlotCase& plot)
 {
     Plot scene { plot.width, plot.height };
@@ -233,14 +278,18 @@ void runCase(const PlotCase& plot)
     const std::vector<double> redraws = measureRedraws(signal, actual, rows);
 
     const double step = bench::median(steps.step);
-    printFigures("one step: scroll + two segments", steps.step);
+    const double floor = bench::median(steps.floor);
+    printFigures("floor: memmove of the plot's rows", steps.floor);
+    printFigures("one step: scroll + two segments", steps.step, floor);
     std::printf("  %-44s target <= %.0f µs: median %s, p99 %s\n", "", plot.stepTargetMicroseconds,
         bench::verdict(step <= plot.stepTargetMicroseconds),
         bench::verdict(bench::percentile(steps.step, 0.99) <= plot.stepTargetMicroseconds));
-    printFigures("  of which scroll (one BitBlt of the plot)", steps.scroll);
+    printFigures("  of which scroll (one BitBlt of the plot)", steps.scroll, floor);
     printFigures("  of which the two 2-px segments", steps.segments);
-    printFigures("one step shown: with the two pump passes", steps.shownStep);
+    printFigures("one step shown: with the two pump passes", steps.shownStep, floor);
     printFigures("  of which the passes, repainting", steps.repaints);
+    std::printf("  %-44s %9.2fx\n", "shown step / step's drawing (medians)",
+        bench::median(steps.shownStep) / step);
     char redrawName[64] {};
     std::snprintf(redrawName, sizeof redrawName, "redraw: clear, 10 lines, 2 x %zu segments",
         segmentsAcross(width));

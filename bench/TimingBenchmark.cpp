@@ -5,6 +5,7 @@
 
 #include "app/OscilloscopeForm.h"
 #include "bench/Figures.h"
+#include "bench/IdleLoopFloor.h"
 #include "bench/RecordedSweep.h"
 #include "platform/Application.h"
 #include "platform/Backend.h"
@@ -77,6 +78,68 @@ void measureIdleTimer(platform::Application& application)
     printFigures("1 ms timer, idle event loop", intervalsMs(ticks), "ms");
 }
 
+// Passes the real pointer through and notes when the form's timer read it; once enough ticks
+// have read it, prints what the idle form cost and closes it, which ends the program.
+class IdleReadings final : public platform::PointerSource
+{
+public:
+    IdleReadings(OscilloscopeForm& form, const bench::IdleLoopCost& floor)
+        : m_form { form }
+        , m_floor { floor }
+        , m_cpuStart { bench::processCpuSeconds() }
+        , m_start { Clock::now() }
+    { }
+
+    platform::Point position() override
+    {
+        if (m_ticks.size() < TimerTicksWanted) {
+            m_ticks.push_back(Clock::now());
+            if (m_ticks.size() == TimerTicksWanted) {
+                report();
+                platform::testing::postClose(m_form.window);
+            }
+        }
+        platform::Point point;
+        // A failed read leaves the point as it was, as the system's would.
+        static_cast<void>(platform::backend::readPointer(point));
+        return point;
+    }
+
+private:
+    void report() const
+    {
+        const double wall = std::chrono::duration<double> { Clock::now() - m_start }.count();
+        const double share = (bench::processCpuSeconds() - m_cpuStart) / wall * 100;
+        // Each tick reads the pointer once, for both read-outs.
+        printFigures("1 ms timer, the program's form idle", intervalsMs(m_ticks), "ms");
+        std::printf(
+            "  %-40s %7.2f %% of one core (this process)\n", "the form idle, pointer still", share);
+        if (m_floor.wallSeconds <= 0 || m_floor.cpuSeconds <= 0)
+            return;
+        const double floorShare = m_floor.cpuSeconds / m_floor.wallSeconds * 100;
+        printFigures("floor: its mechanism alone, timer period", m_floor.intervalsMs, "ms");
+        std::printf("  %-40s %7.2f %% of one core;  the form idle is %.2f x the floor\n",
+            "floor: its mechanism alone", floorShare, share / floorShare);
+    }
+
+    OscilloscopeForm& m_form;
+    const bench::IdleLoopCost& m_floor;
+    double m_cpuStart { 0 };
+    Clock::time_point m_start;
+    std::vector<Clock::time_point> m_ticks;
+};
+
+// Last of all: the form's close ends the program.
+void measureIdleForm(platform::Application& application, const bench::IdleLoopCost& floor)
+{
+    OscilloscopeForm form;
+    form.show();
+    platform::pumpEvents();
+    IdleReadings readings { form, floor };
+    platform::testing::setPointerSource(&readings);
+    static_cast<void>(application.exec());
+}
+
 void measurePumpedTimer()
 {
     platform::Window window { "Korvane timing", 3000, 1500 };
@@ -147,7 +210,9 @@ int main()
     measureTickCount();
     measurePumpedTimer();
     measureSteps();
-    // Last: the idle loop ends with its window closed.
     measureIdleTimer(application);
+    // The floor just before the form, so that both meet the machine alike.
+    const bench::IdleLoopCost floor = bench::idleLoopFloor(TimerTicksWanted);
+    measureIdleForm(application, floor);
     return 0;
 }

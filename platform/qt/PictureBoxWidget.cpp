@@ -34,7 +34,7 @@ PictureBoxWidget::PictureBoxWidget(QWidget* parent, QRect geometry, QColor backg
     m_image = QImage { static_cast<int>(std::lround(inner.width() * ratio)),
         static_cast<int>(std::lround(inner.height() * ratio)), QImage::Format_RGB32 };
     m_image.fill(m_background);
-    m_surface = X11PictureSurface::create(*this, contentsRect(), m_image);
+    m_surface = X11PictureSurface::create(*this, contentsRect(), m_image, m_background);
 }
 
 // The surface shows the image, so it goes first.

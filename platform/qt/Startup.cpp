@@ -42,7 +42,15 @@ void choose(const QByteArray& platform)
     static_cast<void>(qputenv("QT_QPA_PLATFORM", platform));
 }
 
-std::string quoted(const QByteArray& text) { return "\"" + text.toStdString() + "\""; }
+// Built by appending: GCC 12 at -O3 takes a one-character literal put in front of a string for
+// an overlapping copy and warns (-Wrestrict).
+std::string quoted(const QByteArray& text)
+{
+    std::string result(1, '"');
+    result.append(text.constData(), static_cast<std::size_t>(text.size()));
+    result.push_back('"');
+    return result;
+}
 
 std::string visualClass(const xcb_visualtype_t* visual)
 {

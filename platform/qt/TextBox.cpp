@@ -19,7 +19,12 @@ void TextBox::setText(const std::string& text)
 {
     if (!m_impl->widget)
         raiseToolkitError("the text box no longer exists");
-    m_impl->widget->setText(QString::fromStdString(text));
+    // Setting the same text again would still move the caret to the end, drop the selection
+    // and update the accessible tree. It is compared with what the box shows now rather than
+    // with the text last set, so that a text typed over it is replaced all the same.
+    const QString shown = QString::fromStdString(text);
+    if (m_impl->widget->text() != shown)
+        m_impl->widget->setText(shown);
 }
 
 } // namespace platform

@@ -60,7 +60,8 @@ template<typename Event> const Event& as(const void* message)
 
 } // namespace
 
-X11PictureSurface* X11PictureSurface::create(QWidget& parent, QRect place, const QImage& image)
+X11PictureSurface* X11PictureSurface::create(
+    QWidget& parent, QRect place, const QImage& image, QColor background)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return nullptr;
@@ -68,14 +69,16 @@ X11PictureSurface* X11PictureSurface::create(QWidget& parent, QRect place, const
     xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
     if (!connection || !screensTakeImagePixels(*xcb_get_setup(connection)))
         return nullptr;
-    return new X11PictureSurface { parent, place, image, connection };
+    return new X11PictureSurface { parent, place, image, background, connection };
 }
 
-X11PictureSurface::X11PictureSurface(
-    QWidget& parent, QRect place, const QImage& image, xcb_connection_t* connection)
+X11PictureSurface::X11PictureSurface(QWidget& parent, QRect place, const QImage& image,
+    QColor background, xcb_connection_t* connection)
     : QWidget { &parent }
     , m_image { image }
     , m_connection { connection }
+    // The screens keep a pixel as the image does, red in bits 16 to 23.
+    , m_background { background.rgb() & (RedMask | GreenMask | BlueMask) }
 {
     setGeometry(place);
     // A window of its own, without making its parents native too; painted only by this class,
@@ -205,6 +208,32 @@ void X11PictureSurface::attach()
     // reported the same way.
     xcb_create_gc(m_connection, m_gc, m_window, XCB_GC_GRAPHICS_EXPOSURES, noReports);
     watchVisibility();
+    fillUntilSent();
+}
+
+// The toolkit's window paints nothing by itself, so the picture would show only once the
+// server had reported the window exposed and the image had been sent back: a frame or more
+// after the window around it. The image holds only its background until something is drawn.
+void X11PictureSurface::fillUntilSent()
+{
+    if (m_depth == 0)
+        return;
+    const std::uint32_t fill[] { m_background };
+    // Not checked, as the copies are not: refused, the picture shows once it is sent.
+    xcb_change_window_attributes(m_connection, m_window, XCB_CW_BACK_PIXEL, fill);
+    m_fillsItself = true;
+}
+
+// Once the image has been sent, a part of the window that another one uncovers keeps what was
+// there until the image is sent again, rather than flashing the background.
+void X11PictureSurface::stopFilling()
+{
+    if (!m_fillsItself)
+        return;
+    const std::uint32_t none[] { XCB_BACK_PIXMAP_NONE };
+    // Not checked: refused, an uncovered part only shows the background until it is sent.
+    xcb_change_window_attributes(m_connection, m_window, XCB_CW_BACK_PIXMAP, none);
+    m_fillsItself = false;
 }
 
 // The toolkit does not ask to hear whether the window is covered; this adds that to what it
@@ -264,6 +293,7 @@ void X11PictureSurface::put(const QRect& area)
             static_cast<std::uint32_t>(rowBytes * static_cast<std::size_t>(rows)),
             reinterpret_cast<const std::uint8_t*>(first));
     }
+    stopFilling();
     m_unsent = true;
 }
 

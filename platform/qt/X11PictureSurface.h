@@ -20,10 +20,13 @@ class X11PictureSurface final : public QWidget, public QAbstractNativeEventFilte
 public:
     // Null where the program does not run on X, or where the screen does not keep its pixels as
     // the image does (32 bits each, blue first, 8 bits to a primary).
-    static X11PictureSurface* create(QWidget& parent, QRect place, const QImage& image);
+    // Until the image is first sent, the server fills the window with `background` itself, so
+    // that the picture shows in the same frame as the window around it.
+    static X11PictureSurface* create(
+        QWidget& parent, QRect place, const QImage& image, QColor background);
 
-    X11PictureSurface(
-        QWidget& parent, QRect place, const QImage& image, xcb_connection_t* connection);
+    X11PictureSurface(QWidget& parent, QRect place, const QImage& image, QColor background,
+        xcb_connection_t* connection);
     ~X11PictureSurface() override;
 
     X11PictureSurface(const X11PictureSurface&) = delete;
@@ -49,6 +52,8 @@ private:
     void attach();
     void watchVisibility();
     void dropContext();
+    void fillUntilSent();
+    void stopFilling();
     bool drawable() const;
     void put(const QRect& area);
     QRect onWindow(const QRect& area) const;
@@ -62,6 +67,10 @@ private:
     // Whether the server has said that no other window covers this one: only then can it move
     // the picture's pixels itself.
     bool m_uncovered { false };
+    // The image's background as the screen's pixel, and whether the server still fills the
+    // window with it.
+    std::uint32_t m_background { 0 };
+    bool m_fillsItself { false };
     // Whether requests wait in the connection's buffer.
     bool m_unsent { false };
     // Rows of a block narrower than the image, laid end to end as the server takes them.

@@ -56,6 +56,29 @@ Colour shownPixel(const PictureBox& picture, std::int32_t x, std::int32_t y);
 // Hides the window and shows it again, as being covered and uncovered would make it repaint.
 void hideAndShow(Window& window);
 
+// What a user does in a text box: selects from `start` to `end` (the caret at `end`; the same
+// for both puts only the caret), and types characters over the selection. The typing is queued
+// as the system queues keys: the next pass of the pump handles it.
+void select(TextBox& box, std::int32_t start, std::int32_t end);
+void postTyping(TextBox& box, const std::string& text);
+
+struct TextSelection
+{
+    std::int32_t start { 0 };
+    std::int32_t end { 0 };
+
+    friend bool operator==(const TextSelection&, const TextSelection&) = default;
+};
+
+TextSelection selection(const TextBox& box);
+
+// From the call on, notes each time the system paints the control, and where: for a picture,
+// the smallest block of its inner area's pixels that holds all it painted, empty for none.
+void watchPaints(TextBox& box);
+void watchPaints(PictureBox& picture);
+std::int32_t paints(const TextBox& box);
+PixelRect paintedArea(const PictureBox& picture);
+
 // Moves the pointer to a position in the screen's physical pixels.
 void movePointer(Point position);
 

@@ -4,6 +4,7 @@
 #include "platform/win32/PictureBoxImpl.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 
 namespace platform {
@@ -33,7 +34,16 @@ std::int32_t BitBlt(DeviceContext* destination, std::int32_t x, std::int32_t y, 
     // blocks to their pictures.
     const BOOL copied = ::BitBlt(destination->picture().memory, x, y, width, height,
         source->picture().memory, sourceX, sourceY, SRCCOPY);
-    destination->picture().changed({ x, y, clampedSum(x, width), clampedSum(y, height) });
+    PictureBox::Impl& picture = destination->picture();
+    const RECT block { x, y, clampedSum(x, width), clampedSum(y, height) };
+    // A block moved by more than the picture's size takes nothing of it that the screen shows.
+    const std::int64_t dx { std::int64_t { x } - sourceX };
+    const std::int64_t dy { std::int64_t { y } - sourceY };
+    if (&picture == &source->picture() && std::abs(dx) <= picture.width
+        && std::abs(dy) <= picture.height)
+        picture.moved(block, { static_cast<LONG>(dx), static_cast<LONG>(dy) });
+    else
+        picture.changed(block);
     return copied ? 1 : 0;
 }
 

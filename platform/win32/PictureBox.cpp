@@ -70,6 +70,69 @@ void PictureBox::Impl::changed(const RECT& part)
         UnionRect(&unshown, &unshown, &visible);
 }
 
+void PictureBox::Impl::moved(const RECT& block, POINT offset)
+{
+    const RECT inner { edge, edge, edge + width, edge + height };
+    RECT target { block.left + edge, block.top + edge, block.right + edge, block.bottom + edge };
+    if (!IntersectRect(&target, &target, &inner))
+        return;
+    // A window that is not shown gets the whole picture painted once it is.
+    if (!IsWindowVisible(handle)) {
+        changed(block);
+        return;
+    }
+    RECT source { target };
+    OffsetRect(&source, -offset.x, -offset.y);
+    // What waits to be shown and lay in the source has moved with the block; its old place may
+    // still differ from the screen too.
+    RECT carried {};
+    if (IntersectRect(&carried, &unshown, &source)) {
+        OffsetRect(&carried, offset.x, offset.y);
+        if (IntersectRect(&carried, &carried, &target))
+            UnionRect(&unshown, &unshown, &carried);
+    }
+    if (!moveOnScreen(target, offset))
+        changed(block);
+}
+
+// The system takes the source only from within its clip, so it moves the whole span of the
+// source and the block; then it gives what it could not fill from the screen, where another
+// window covers the source or the span runs out. Painted from the picture is only what of that
+// lies in the block, what the system still owed a paint and has now moved, and what the span's
+// move put outside the block, which the picture kept as it was.
+bool PictureBox::Impl::moveOnScreen(const RECT& target, POINT offset)
+{
+    const RECT inner { edge, edge, edge + width, edge + height };
+    RECT source { target };
+    OffsetRect(&source, -offset.x, -offset.y);
+    RECT span {};
+    UnionRect(&span, &target, &source);
+    IntersectRect(&span, &span, &inner);
+    RECT landed { span };
+    OffsetRect(&landed, offset.x, offset.y);
+    IntersectRect(&landed, &landed, &span);
+
+    const HRGN owed = CreateRectRgn(0, 0, 0, 0);
+    const HRGN unfilled = CreateRectRgn(0, 0, 0, 0);
+    const HRGN block = CreateRectRgnIndirect(&target);
+    const HRGN strayed = CreateRectRgnIndirect(&landed);
+    bool moved = owed && unfilled && block && strayed && GetUpdateRgn(handle, owed, FALSE) != ERROR
+        && ScrollWindowEx(handle, offset.x, offset.y, &span, &span, unfilled, nullptr, 0) != ERROR;
+    if (moved) {
+        OffsetRgn(owed, offset.x, offset.y);
+        CombineRgn(unfilled, unfilled, owed, RGN_OR);
+        CombineRgn(unfilled, unfilled, block, RGN_AND);
+        CombineRgn(strayed, strayed, block, RGN_DIFF);
+        CombineRgn(unfilled, unfilled, strayed, RGN_OR);
+        // Fails only for a window that is gone, which then shows nothing anyway.
+        InvalidateRgn(handle, unfilled, FALSE);
+    }
+    // Each fails only for a region that was never made.
+    for (const HRGN region : { owed, unfilled, block, strayed })
+        DeleteObject(region);
+    return moved;
+}
+
 bool PictureBox::Impl::showChanges()
 {
     if (IsRectEmpty(&unshown))

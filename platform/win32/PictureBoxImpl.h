@@ -23,6 +23,12 @@ struct PictureBox::Impl
     HWND live() const;
     // Notes a part of the picture that the screen does not show yet.
     void changed(const RECT& part);
+    // Notes that a block of the picture, in its own coordinates, now holds what lay `offset`
+    // pixels away from it, and moves the screen's pixels with it.
+    void moved(const RECT& block, POINT offset);
+    // The same on the screen, for a block in the window's coordinates; false when the system
+    // would not move it.
+    bool moveOnScreen(const RECT& target, POINT offset);
     // Asks for the paint of what changed since the last call; false when nothing had.
     bool showChanges();
     void paint(HDC target, const RECT& area) const;

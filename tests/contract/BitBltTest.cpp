@@ -95,6 +95,42 @@ INSTANTIATE_TEST_SUITE_P(Table, BitBltWithinOnePicture,
         BlockCase { "negativeHeight", 0, 0, 12, -3, 4, 0 }),
     [](const auto& test) { return std::string { test.param.name }; });
 
+// A step of the sweep: the plot moves left by a few columns and a segment is drawn into the ones
+// that it leaves at the right. The rest of the screen's pixels are moved there rather than
+// painted again, so the paint covers only the new columns, and the screen still holds the
+// picture everywhere, after step upon step.
+TEST(BitBltOfAScrollingPlot, PaintsOnlyTheColumnsThatEachStepUncovers)
+{
+    PatternedPicture plot;
+    plot.window.show();
+    platform::pumpEvents();
+    auto* dc = plot.signal.deviceContext();
+    const int width = static_cast<int>(plot.signal.innerWidth());
+    const int height = static_cast<int>(plot.signal.innerHeight());
+    constexpr int Step { 4 };
+    // What a line's paint may reach past its end points.
+    constexpr int Reach { 2 };
+    for (int step = 0; step < 3; ++step) {
+        platform::testing::watchPaints(plot.signal);
+        ASSERT_NE(
+            platform::BitBlt(dc, 0, 0, width - Step, height, dc, Step, 0, platform::SourceCopy), 0);
+        platform::pumpEvents();
+        const float newest = static_cast<float>(width - 1);
+        plot.signal.drawLine(newest - Step + 1, 2.0F + static_cast<float>(step), newest,
+            static_cast<float>(height - 3), platform::rgb(255, 0, 0));
+        platform::pumpEvents();
+
+        const platform::testing::PixelRect painted = platform::testing::paintedArea(plot.signal);
+        EXPECT_GE(painted.left, width - Step - Reach) << "step " << step;
+        EXPECT_LE(painted.left + painted.width, width + Reach) << "step " << step;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x)
+                ASSERT_EQ(platform::testing::shownPixel(plot.signal, x, y), plot.signal.pixel(x, y))
+                    << "step " << step << " at " << x << "," << y;
+        }
+    }
+}
+
 TEST(BitBlt, RefusesAnythingButSourceCopyAndLeavesThePicture)
 {
     PatternedPicture plot;

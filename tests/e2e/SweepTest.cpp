@@ -157,8 +157,9 @@ TEST_F(KorvaneTest, PointerAtScreenCornerLaysBothTracesFlatOnTheCentreRowRedOver
         const bool flat { !rows.empty() && rows.front() >= CentreRow - 1
             && rows.back() <= CentreRow + 1
             && std::find(rows.begin(), rows.end(), CentreRow) != rows.end() };
+        // Appended: GCC 12 at -O3 warns (-Wrestrict) on a one-character literal put in front.
         if (!flat)
-            misplaced += " " + std::to_string(x);
+            misplaced.append(1, ' ').append(std::to_string(x));
     }
     EXPECT_EQ(misplaced, "") << "columns whose red is not on row 222 alone";
     EXPECT_EQ(countOf(plot, Green, span->from, span->to), 0U) << "green shows beside the red";
@@ -234,8 +235,9 @@ TEST_F(ScrollTest, PictureMovesLeftFourPixelsAStepAboutTwentyStepsASecond)
     ASSERT_FALSE(watch.moves.empty()) << "the picture did not move";
     std::string unevenMoves;
     for (const int move : watch.moves)
+        // Appended, as above.
         if (move <= 0 || move % StepColumns != 0)
-            unevenMoves += " " + std::to_string(move);
+            unevenMoves.append(1, ' ').append(std::to_string(move));
     EXPECT_EQ(unevenMoves, "") << "moves, in pixels, that are not whole steps";
     EXPECT_EQ(*std::min_element(watch.moves.begin(), watch.moves.end()), StepColumns);
 

@@ -148,7 +148,10 @@ void XSession::startServer()
             std::to_string(m_settings.dpi), "-noreset", "-nolisten", "tcp" }),
         SpawnOptions { cleanEnvironment(std::nullopt), {}, log, {}, pipe.writeEnd });
     pipe.closeWriteEnd();
-    const std::string name { ":" + readDisplayNumber(pipe.readEnd, log) };
+    // Appended: GCC 12 at -O3 takes a one-character literal put in front of a string for an
+    // overlapping copy and warns (-Wrestrict).
+    std::string name(1, ':');
+    name.append(readDisplayNumber(pipe.readEnd, log));
     m_display = std::make_unique<XDisplay>(name);
     m_environment = cleanEnvironment(name);
 }

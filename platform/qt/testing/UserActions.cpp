@@ -9,7 +9,9 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QKeyEvent>
 #include <QMessageBox>
+#include <QPaintEvent>
 #include <QScreen>
 #include <QTimer>
 #include <cmath>
@@ -103,6 +105,89 @@ void hideAndShow(Window& window)
 {
     window.impl().widget->hide();
     window.impl().widget->show();
+}
+
+void select(TextBox& box, std::int32_t start, std::int32_t end)
+{
+    QLineEdit& widget = *box.impl().widget;
+    // An empty selection would leave the caret where it was.
+    if (start == end)
+        widget.setCursorPosition(start);
+    else
+        widget.setSelection(start, end - start);
+}
+
+void postTyping(TextBox& box, const std::string& text)
+{
+    for (const QChar character : QString::fromStdString(text))
+        QCoreApplication::postEvent(box.impl().widget,
+            new QKeyEvent { QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, character });
+}
+
+TextSelection selection(const TextBox& box)
+{
+    const QLineEdit& widget = *box.impl().widget;
+    if (!widget.hasSelectedText())
+        return { widget.cursorPosition(), widget.cursorPosition() };
+    return { widget.selectionStart(), widget.selectionEnd() };
+}
+
+namespace {
+
+class PaintWatch final : public QObject
+{
+public:
+    explicit PaintWatch(QWidget& watched)
+        : QObject { &watched }
+    {
+        setObjectName(QStringLiteral("korvane-paint-watch"));
+        watched.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++count;
+            area |= static_cast<QPaintEvent*>(event)->rect();
+        }
+        return false;
+    }
+
+    std::int32_t count { 0 };
+    QRect area;
+};
+
+PaintWatch* watchOf(const QWidget* widget)
+{
+    return widget->findChild<PaintWatch*>(
+        QStringLiteral("korvane-paint-watch"), Qt::FindDirectChildrenOnly);
+}
+
+void watch(QWidget& widget)
+{
+    delete watchOf(&widget);
+    new PaintWatch { widget };
+}
+
+} // namespace
+
+void watchPaints(TextBox& box) { watch(*box.impl().widget); }
+void watchPaints(PictureBox& picture) { watch(picture.impl().live()); }
+
+std::int32_t paints(const TextBox& box)
+{
+    const PaintWatch* watch = watchOf(box.impl().widget);
+    return watch ? watch->count : 0;
+}
+
+PixelRect paintedArea(const PictureBox& picture)
+{
+    const auto& widget = picture.impl().live();
+    const PaintWatch* watch = watchOf(&widget);
+    if (!watch || watch->area.isEmpty())
+        return {};
+    const QRect inner = watch->area.translated(-widget.contentsRect().topLeft());
+    return physical(widget, inner);
 }
 
 void movePointer(Point position)

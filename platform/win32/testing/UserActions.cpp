@@ -9,6 +9,7 @@
 #include "platform/win32/TimerImpl.h"
 #include "platform/win32/WindowImpl.h"
 
+#include <cstdint>
 #include <string>
 
 namespace platform::testing {
@@ -73,20 +74,15 @@ void setPixel(PictureBox& picture, std::int32_t x, std::int32_t y, Colour colour
 
 Colour shownPixel(const PictureBox& picture, std::int32_t x, std::int32_t y)
 {
-    // The window paints itself into a bitmap through the same code that paints the screen.
+    // What the window holds on the screen, not a fresh painting: a change or a move that never
+    // reached the screen, or reached it in the wrong place, shows as it is.
     const PictureBox::Impl& box = picture.impl();
-    RECT client {};
-    GetClientRect(box.live(), &client);
-    const HDC screen = GetDC(box.handle);
-    const HDC memory = CreateCompatibleDC(screen);
-    const HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
-    const HGDIOBJ replaced = SelectObject(memory, bitmap);
-    PrintWindow(box.handle, memory, PW_CLIENTONLY);
-    const COLORREF shown = GetPixel(memory, box.edge + x, box.edge + y);
-    SelectObject(memory, replaced);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
+    const HDC screen = GetDC(box.live());
+    const COLORREF shown = GetPixel(screen, box.edge + x, box.edge + y);
     ReleaseDC(box.handle, screen);
+    // What the screen could not give reads black, which no test draws.
+    if (shown == CLR_INVALID)
+        return rgb(0, 0, 0);
     return rgb(GetRValue(shown), GetGValue(shown), GetBValue(shown));
 }
 
@@ -95,6 +91,97 @@ void hideAndShow(Window& window)
     // The answers are the window's former visibility, not errors.
     ShowWindow(window.impl().handle, SW_HIDE);
     ShowWindow(window.impl().handle, SW_SHOW);
+}
+
+void select(TextBox& box, std::int32_t start, std::int32_t end)
+{
+    SendMessageW(box.impl().handle, EM_SETSEL, static_cast<WPARAM>(start), end);
+}
+
+void postTyping(TextBox& box, const std::string& text)
+{
+    // One character a message, as the system's translation of keys sends them; a repeat count
+    // of one.
+    for (const wchar_t character : win32::toWide(text))
+        PostMessageW(box.impl().handle, WM_CHAR, character, 1);
+}
+
+TextSelection selection(const TextBox& box)
+{
+    DWORD start { 0 };
+    DWORD end { 0 };
+    SendMessageW(box.impl().handle, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+        reinterpret_cast<LPARAM>(&end));
+    return { static_cast<std::int32_t>(start), static_cast<std::int32_t>(end) };
+}
+
+namespace {
+
+// Kept on the window, as a property, from the call that starts watching to its destruction.
+struct PaintWatch
+{
+    WNDPROC own { nullptr };
+    std::int32_t count { 0 };
+    RECT area {};
+};
+
+constexpr const wchar_t* PaintWatchProperty { L"korvane.paint.watch" };
+
+PaintWatch* watchOf(HWND window)
+{
+    return static_cast<PaintWatch*>(GetPropW(window, PaintWatchProperty));
+}
+
+LRESULT CALLBACK watchingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    PaintWatch* watch = watchOf(window);
+    const WNDPROC own = watch->own;
+    if (message == WM_PAINT) {
+        ++watch->count;
+        RECT update {};
+        if (GetUpdateRect(window, &update, FALSE))
+            UnionRect(&watch->area, &watch->area, &update);
+    }
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(own));
+        RemovePropW(window, PaintWatchProperty);
+        delete watch;
+    }
+    return CallWindowProcW(own, window, message, wParam, lParam);
+}
+
+void watch(HWND window)
+{
+    if (PaintWatch* watch = watchOf(window)) {
+        *watch = { watch->own, 0, {} };
+        return;
+    }
+    auto* watch = new PaintWatch {};
+    SetPropW(window, PaintWatchProperty, watch);
+    watch->own = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&watchingProcedure)));
+}
+
+} // namespace
+
+void watchPaints(TextBox& box) { watch(box.impl().handle); }
+void watchPaints(PictureBox& picture) { watch(picture.impl().live()); }
+
+std::int32_t paints(const TextBox& box)
+{
+    const PaintWatch* watch = watchOf(box.impl().handle);
+    return watch ? watch->count : 0;
+}
+
+PixelRect paintedArea(const PictureBox& picture)
+{
+    const PictureBox::Impl& box = picture.impl();
+    const PaintWatch* watch = watchOf(box.live());
+    if (!watch || IsRectEmpty(&watch->area))
+        return {};
+    const RECT& area = watch->area;
+    return { area.left - box.edge, area.top - box.edge, area.right - area.left,
+        area.bottom - area.top };
 }
 
 void movePointer(Point position)
