@@ -65,8 +65,9 @@ int main()
         if ((sources[0].revents & POLLIN) == 0)
             continue;
         std::uint64_t expirations { 0 };
-        // A short read leaves the count for the next one; the tick is taken all the same.
-        static_cast<void>(read(timer, &expirations, sizeof expirations));
+        // A failed read was interrupted before the count was taken: the next poll tells again.
+        if (read(timer, &expirations, sizeof expirations) < 0)
+            continue;
         // The answer is only waited for: with the pointer still, a read-out would not change.
         std::free(xcb_query_pointer_reply(
             connection, xcb_query_pointer(connection, screen->root), nullptr));
