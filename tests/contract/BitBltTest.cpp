@@ -125,7 +125,8 @@ TEST(BitBltOfAScrollingPlot, PaintsOnlyTheColumnsThatEachStepUncovers)
         EXPECT_LE(painted.left + painted.width, width + Reach) << "step " << step;
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x)
-                ASSERT_EQ(platform::testing::shownPixel(plot.signal, x, y), plot.signal.pixel(x, y))
+                ASSERT_EQ(platform::testing::shownPixel(plot.signal, x, y),
+                    platform::testing::pixel(plot.signal, x, y))
                     << "step " << step << " at " << x << "," << y;
         }
     }
@@ -141,7 +142,8 @@ TEST(BitBlt, RefusesAnythingButSourceCopyAndLeavesThePicture)
     EXPECT_EQ(platform::BitBlt(dc, 0, 0, 8, 8, nullptr, 4, 0, platform::SourceCopy), 0);
     for (int y = 0; y < plot.height; ++y) {
         for (int x = 0; x < plot.width; ++x)
-            ASSERT_EQ(platform::testing::pixel(plot.signal, x, y), PatternedPicture::colourAt(x, y)) << x << "," << y;
+            ASSERT_EQ(platform::testing::pixel(plot.signal, x, y), PatternedPicture::colourAt(x, y))
+                << x << "," << y;
     }
 }
 

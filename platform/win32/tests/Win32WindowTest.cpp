@@ -2,6 +2,7 @@
 // off the taskbar, the program file's icon resource, the dialog manager's keyboard, the controls'
 // numbers and font. Read through the system's own calls on the real window.
 
+#include "platform/testing/ControlState.h"
 #include "platform/win32/CommandButtonImpl.h"
 #include "platform/win32/LabelImpl.h"
 #include "platform/win32/PictureBoxImpl.h"
@@ -129,8 +130,9 @@ std::vector<HWND> controls(const OscilloscopeForm& form)
 // caption needs; the first version's answer nothing.
 TEST_F(Win32Window, ButtonsAreTheSystemsCurrentControls)
 {
-    for (const HWND button : { form.Command1.impl().handle, form.cmdBtn[0].impl().handle,
-             form.cmdBtn[1].impl().handle }) {
+    for (const HWND button :
+        { form.Command1.impl().handle, platform::testing::member(form.cmdBtn, 0).impl().handle,
+            platform::testing::member(form.cmdBtn, 1).impl().handle }) {
         SIZE ideal {};
         EXPECT_TRUE(SendMessageW(button, BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal)))
             << GetDlgCtrlID(button);
