@@ -1,6 +1,7 @@
 #include "platform/Application.h"
 
 #include "platform/Seams.h"
+#include "platform/qt/SessionBus.h"
 #include "platform/qt/Startup.h"
 
 #include <QApplication>
@@ -27,8 +28,10 @@ Application::Application()
     qt::checkStack();
     const bool offscreen { seams().offscreen };
     qt::chooseWindowSystem(offscreen);
-    if (!offscreen)
+    if (!offscreen) {
         qt::checkDisplay();
+        qt::passOverSilentSessionServices();
+    }
     m_impl = std::make_unique<Impl>();
 }
 
