@@ -26,8 +26,11 @@ display_packages=(xvfb xauth xdotool openbox x11-xserver-utils)
 window_manager_packages=(icewm xfwm4 dbus-daemon)
 program_packages=("${build_packages[@]}" "${run_packages[@]}")
 test_packages=(libgtest-dev libbenchmark-dev)
+# What a screen reader stands on, for the end-to-end checks of what it is told: a session bus of
+# the run's own, the accessibility bus and registry, gdbus to turn them on, and libatspi to read.
+accessibility_packages=(dbus-daemon at-spi2-core libglib2.0-bin libatspi2.0-dev)
 tests_packages=("${program_packages[@]}" "${display_packages[@]}" "${window_manager_packages[@]}"
-  "${test_packages[@]}")
+  "${test_packages[@]}" "${accessibility_packages[@]}")
 deb_packages=(dpkg-dev file desktop-file-utils)
 # The cross build: the compilers, and Wine with its own fonts to run the tests on. The icon's
 # generator is built for this machine with its Qt, and GoogleTest from the sources that come with
@@ -38,7 +41,7 @@ windows_packages=("${build_packages[@]}" "${test_packages[@]}" xvfb xauth
 # manager, and what Wine's X11 driver loads at run time, which Wine only recommends: the
 # pointer's input, the clipboard, the screen's modes, drawing and cursors.
 wine_e2e_packages=("${program_packages[@]}" "${display_packages[@]}"
-  "${window_manager_packages[@]}" "${test_packages[@]}"
+  "${window_manager_packages[@]}" "${test_packages[@]}" "${accessibility_packages[@]}"
   libxi6 libxfixes3 libxrandr2 libxrender1 libxcursor1 libxinerama1)
 
 install_missing() {

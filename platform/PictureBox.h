@@ -33,6 +33,8 @@ public:
     void drawLine(float x1, float y1, float x2, float y2, Colour colour);
     void setLineWidth(std::int16_t pixels);
     std::int16_t lineWidth() const;
+    // What a screen reader calls the picture.
+    void setAccessibleName(const std::string& name);
 
     // The handle BitBlt works on. The picture box owns it; fetch it anew for each use.
     DeviceContext* deviceContext();

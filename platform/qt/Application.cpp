@@ -1,9 +1,11 @@
 #include "platform/Application.h"
 
 #include "platform/Seams.h"
+#include "platform/qt/AccessibleRoles.h"
 #include "platform/qt/SessionBus.h"
 #include "platform/qt/Startup.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <array>
 #include <cstdio>
@@ -33,6 +35,7 @@ Application::Application()
         qt::passOverSilentSessionServices();
     }
     m_impl = std::make_unique<Impl>();
+    QAccessible::installFactory(qt::accessibleWithRole);
 }
 
 Application::~Application() = default;

@@ -80,6 +80,11 @@ void PictureBox::setLineWidth(std::int16_t pixels)
 
 std::int16_t PictureBox::lineWidth() const { return m_impl->lineWidth; }
 
+void PictureBox::setAccessibleName(const std::string& name)
+{
+    m_impl->live().setAccessibleName(QString::fromStdString(name));
+}
+
 DeviceContext* PictureBox::deviceContext()
 {
     m_impl->live();

@@ -29,4 +29,11 @@ std::string TextBox::text() const
     return m_impl->widget->text().toStdString();
 }
 
+void TextBox::setAccessibleName(const std::string& name)
+{
+    if (!m_impl->widget)
+        raiseToolkitError("the text box no longer exists");
+    m_impl->widget->setAccessibleName(QString::fromStdString(name));
+}
+
 } // namespace platform
