@@ -6,6 +6,7 @@
 #include "tests/support/Environment.h"
 #include "tests/support/Scratch.h"
 
+#include <array>
 #include <csignal>
 #include <stdexcept>
 #include <sys/socket.h>
@@ -83,6 +84,14 @@ private:
     harness::Child m_daemon;
 };
 
+std::string hostName()
+{
+    std::array<char, 256> name {};
+    if (::gethostname(name.data(), name.size() - 1) != 0)
+        throw std::runtime_error { "this machine has no name" };
+    return name.data();
+}
+
 enum class Silent
 {
     StoppedBus,
@@ -132,10 +141,12 @@ TEST_P(SilentSessionServiceTest, TheWindowShowsAllTheSame)
         stopped = std::make_unique<StoppedBus>(socket);
     else
         mute = std::make_unique<MuteListener>(socket);
-    if (GetParam().service == Silent::MuteSessionManager)
-        environment.push_back("SESSION_MANAGER=local/korvane-test:" + socket.string()
-            + ",unix/korvane-test:" + socket.string());
-    else
+    if (GetParam().service == Silent::MuteSessionManager) {
+        // The session manager's library connects only to a socket of this machine, by its name.
+        const std::string host { hostName() };
+        environment.push_back("SESSION_MANAGER=local/" + host + ":" + socket.string() + ",unix/"
+            + host + ":" + socket.string());
+    } else
         environment.push_back("DBUS_SESSION_BUS_ADDRESS=unix:path=" + socket.string());
 
     const auto stderrPath = directory / "stderr";
