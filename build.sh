@@ -136,6 +136,7 @@ run_tests() {
   local sanitized="$build-sanitize"
   configure "$sanitized" -DKORVANE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DKORVANE_E2E=OFF
   cmake --build "$sanitized" -j "$jobs" --target korvane korvane_tests korvane_contract_tests korvane_qt_backend_tests \
+    korvane_session_bus_tests \
     korvane_picture_paint_tests
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_suite sanitized "$sanitized" -L deterministic
   summarise
