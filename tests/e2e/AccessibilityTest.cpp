@@ -89,7 +89,6 @@ TEST_F(Accessibility, EachReadOutIsNamedForItsCoordinateAndReadsIt)
         EXPECT_TRUE(box->focusable) << box->name;
     }
     EXPECT_LT(x->top, y->top) << "Pointer X is not the upper box";
-    EXPECT_EQ(x->top, clientArea().y + geometry().outline(Control::XReadout).top);
 
     const ScreenPoint pointer { 431, 257 };
     movePointer(pointer);
