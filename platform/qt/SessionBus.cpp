@@ -21,7 +21,7 @@ enum class Answer
 {
     Given,
     None,
-    // Nobody listens there, or the transport is one this does not speak: clients try the next.
+    // Nobody listens there: clients try the next address.
     Unknown,
 };
 
