@@ -27,8 +27,11 @@ display_packages=(xvfb xauth xdotool openbox x11-xserver-utils)
 window_manager_packages=(icewm xfwm4 dbus-daemon)
 program_packages=("${build_packages[@]}" "${run_packages[@]}")
 test_packages=(libgtest-dev libbenchmark-dev)
+# What a screen reader stands on, for the end-to-end checks of what it is told: a session bus of
+# the run's own, the accessibility bus and registry, gdbus to turn them on, and libatspi to read.
+accessibility_packages=(dbus-daemon at-spi2-core libglib2.0-bin libatspi2.0-dev)
 tests_packages=("${program_packages[@]}" "${display_packages[@]}" "${window_manager_packages[@]}"
-  "${test_packages[@]}")
+  "${test_packages[@]}" "${accessibility_packages[@]}")
 # The package's checks: lintian, the software centres' validator and the desktop entry's.
 deb_packages=(dpkg-dev file desktop-file-utils lintian appstream)
 # The cross build: the compilers, and Wine with its own fonts to run the tests on. The icon's
@@ -40,7 +43,7 @@ windows_packages=("${build_packages[@]}" "${test_packages[@]}" xvfb xauth
 # manager, and what Wine's X11 driver loads at run time, which Wine only recommends: the
 # pointer's input, the clipboard, the screen's modes, drawing and cursors.
 wine_e2e_packages=("${program_packages[@]}" "${display_packages[@]}"
-  "${window_manager_packages[@]}" "${test_packages[@]}"
+  "${window_manager_packages[@]}" "${test_packages[@]}" "${accessibility_packages[@]}"
   libxi6 libxfixes3 libxrandr2 libxrender1 libxcursor1 libxinerama1)
 
 install_missing() {
@@ -168,6 +171,7 @@ run_tests() {
   local sanitized="$build-sanitize"
   configure "$sanitized" -DKORVANE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DKORVANE_E2E=OFF
   cmake --build "$sanitized" -j "$jobs" --target korvane korvane_tests korvane_contract_tests korvane_qt_backend_tests \
+    korvane_session_bus_tests \
     korvane_picture_paint_tests
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_suite sanitized "$sanitized" -L deterministic
   summarise

@@ -24,6 +24,9 @@ OscilloscopeForm::OscilloscopeForm()
     , Label1 { window, layout::CaptionPlace, "Gun position relative to screen" }
 {
     window.setIcon("korvane");
+    Text1.setAccessibleName("Pointer X");
+    Text2.setAccessibleName("Pointer Y");
+    Signal.setAccessibleName("Scope");
     window.onLoad([this] { Form_Load(); });
     window.onUnload([this](std::int16_t& Cancel) { Form_Unload(Cancel); });
     cmdBtn.onClick([this](const std::int16_t& Index) { cmdBtn_Click(Index); });

@@ -32,6 +32,8 @@ public:
     // what lies outside the area is clipped.
     void drawLine(float x1, float y1, float x2, float y2, Colour colour);
     void setLineWidth(std::int16_t pixels);
+    // What a screen reader calls the picture.
+    void setAccessibleName(const std::string& name);
 
     // The handle BitBlt works on. The picture box owns it; fetch it anew for each use.
     DeviceContext* deviceContext();

@@ -21,6 +21,8 @@ public:
 
     // Replaces the whole text.
     void setText(const std::string& text);
+    // What a screen reader calls the box, since the caption beside it names neither read-out.
+    void setAccessibleName(const std::string& name);
 
     struct Impl;
     Impl& impl() const { return *m_impl; }

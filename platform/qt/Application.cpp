@@ -1,9 +1,13 @@
 #include "platform/Application.h"
 
 #include "platform/SeamPoints.h"
+#include "platform/qt/AccessibleRoles.h"
+#include "platform/qt/SessionBus.h"
 #include "platform/qt/Startup.h"
 #include "platform/qt/ToolkitApplication.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -27,9 +31,12 @@ Application::Application()
     qt::checkStack();
     const bool offscreen { seams().offscreen };
     qt::chooseWindowSystem(offscreen);
-    if (!offscreen)
+    if (!offscreen) {
         qt::checkDisplay();
+        qt::passOverSilentSessionServices();
+    }
     m_impl = std::make_unique<Impl>();
+    QAccessible::installFactory(qt::accessibleWithRole);
 }
 
 Application::~Application() = default;

@@ -78,6 +78,11 @@ void PictureBox::setLineWidth(std::int16_t pixels)
     m_impl->lineWidth = pixels;
 }
 
+void PictureBox::setAccessibleName(const std::string& name)
+{
+    m_impl->live().setAccessibleName(QString::fromStdString(name));
+}
+
 DeviceContext* PictureBox::deviceContext()
 {
     m_impl->live();

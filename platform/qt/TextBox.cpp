@@ -27,4 +27,11 @@ void TextBox::setText(const std::string& text)
         m_impl->widget->setText(shown);
 }
 
+void TextBox::setAccessibleName(const std::string& name)
+{
+    if (!m_impl->widget)
+        raiseToolkitError("the text box no longer exists");
+    m_impl->widget->setAccessibleName(QString::fromStdString(name));
+}
+
 } // namespace platform

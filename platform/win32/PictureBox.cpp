@@ -2,6 +2,7 @@
 
 #include "platform/RuntimeError.h"
 #include "platform/win32/PictureBoxImpl.h"
+#include "platform/win32/Text.h"
 #include "platform/win32/Twips.h"
 #include "platform/win32/WindowClasses.h"
 #include "platform/win32/WindowImpl.h"
@@ -302,6 +303,13 @@ void PictureBox::setLineWidth(std::int16_t pixels)
     if (pixels < 1)
         raiseToolkitError("invalid line width");
     m_impl->lineWidth = pixels;
+}
+
+void PictureBox::setAccessibleName(const std::string& name)
+{
+    // A window of a class the system does not know goes by its text; the picture never draws it.
+    if (!SetWindowTextW(m_impl->live(), win32::toWide(name).c_str()))
+        raiseToolkitError("the name could not be set");
 }
 
 DeviceContext* PictureBox::deviceContext()

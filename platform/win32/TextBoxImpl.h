@@ -8,6 +8,9 @@ namespace platform {
 struct TextBox::Impl
 {
     HWND handle { nullptr };
+    // A caption of no size just before the box on the window's stack, the place where
+    // screen readers look for an edit's name.
+    HWND label { nullptr };
 };
 
 } // namespace platform

@@ -75,6 +75,7 @@ protected:
     // The wait status, once the program has ended within the timeout.
     std::optional<int> exitStatus(Milliseconds timeout);
     bool running();
+    pid_t programPid() const { return m_program->pid(); }
     long residentKilobytes() const;
     // What the program has written to its standard error so far.
     std::string standardError() const;
