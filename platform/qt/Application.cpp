@@ -2,6 +2,7 @@
 
 #include "platform/Seams.h"
 #include "platform/qt/Startup.h"
+#include "platform/qt/ToolkitMessages.h"
 
 #include <QApplication>
 #include <array>
@@ -24,6 +25,8 @@ Application::Application()
 {
     // First, before anything opens a descriptor.
     qt::fillClosedStandardStreams();
+    qt::ignoreBrokenPipes();
+    qt::filterToolkitMessages();
     qt::checkStack();
     const bool offscreen { seams().offscreen };
     qt::chooseWindowSystem(offscreen);
