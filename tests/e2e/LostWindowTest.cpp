@@ -29,11 +29,8 @@ class LostWindowTest : public KorvaneTest, public ::testing::WithParamInterface<
 
 TEST_P(LostWindowTest, EndsWithStatusOneAndOneLineSayingTheWindowWasDestroyed)
 {
-    // Measured under Wine: idle, Xlib reports the error in five lines and ends the process; during
-    // a sweep it runs on without a window. Neither reaches the Windows build as a message.
-    if (underWine())
-        GTEST_SKIP() << "another client destroying the X window is X11's; Wine meets it on its "
-                        "own, and no program can destroy another's window on Windows";
+    // Under Wine the X window goes, and Wine tells the Windows build nothing of it: the build
+    // notices that Wine's X11 driver has let go of it.
     if (GetParam().duringASweep) {
         click(Control::Start);
         pause(Milliseconds { 300 });
