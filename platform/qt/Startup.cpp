@@ -79,7 +79,9 @@ std::string displayProblem(xcb_connection_t* connection, int screenNumber)
 }
 
 // What is short, and the limit to give `ulimit -s` for the start-up to have its room: what the
-// program has used of the stack so far comes on top of the room, rounded up to whole pages.
+// program has used of the stack so far comes on top of the room. That part differs from start to
+// start by up to 8 KB, as the system puts the stack's top at a random place within that, so the
+// limit named leaves room for the most it can be, rounded up to whole pages.
 std::string stackProblem(std::size_t left)
 {
     const std::string shortfall { "the stack limit leaves " + std::to_string(left / 1024)
@@ -89,8 +91,10 @@ std::string stackProblem(std::size_t left)
         || limit.rlim_cur < left)
         return shortfall + " (ulimit -s)";
     constexpr std::size_t Page { 4096 };
+    constexpr std::size_t RandomPlacement { 8 * 1024 };
     const std::size_t used { static_cast<std::size_t>(limit.rlim_cur) - left };
-    const std::size_t wanted { (used + StackForStartUp + Page - 1) / Page * Page / 1024 };
+    const std::size_t wanted { (used + RandomPlacement + StackForStartUp + Page - 1) / Page * Page
+        / 1024 };
     return shortfall + "; set it to " + std::to_string(wanted) + " KB or more: ulimit -s "
         + std::to_string(wanted);
 }

@@ -45,6 +45,26 @@ TEST_P(LostWindowTest, EndsWithStatusOneAndOneLineSayingTheWindowWasDestroyed)
     EXPECT_NE(said.find("window was destroyed"), std::string::npos) << said;
 }
 
+// xkill, or any client's XKillClient, closes the program's connection to a server that is fine:
+// the line says so, not that the server may have died.
+TEST_F(KorvaneTest, ItsConnectionClosedByAnotherClientEndsWithStatusOneAndOneLineSayingSo)
+{
+    if (underWine())
+        GTEST_SKIP() << "the X connection is Wine's: its X11 driver ends the Windows program "
+                        "with a message of its own";
+    display().killClientOf(window());
+    const auto status = exitStatus(PromptExit);
+    ASSERT_TRUE(status) << "still running " << PromptExit.count()
+                        << " ms after its connection went";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1)
+        << harness::describeStatus(*status);
+    const std::string said { standardError() };
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("korvane: another client closed the connection"), std::string::npos)
+        << said;
+    EXPECT_EQ(said.find("server die"), std::string::npos) << said;
+}
+
 INSTANTIATE_TEST_SUITE_P(States, LostWindowTest,
     ::testing::Values(LossCase { "Idle", false }, LossCase { "DuringASweep", true }), CaseName {});
 
