@@ -8,6 +8,7 @@
 #include "tests/support/Scratch.h"
 
 #include <algorithm>
+#include <ostream>
 #include <sys/wait.h>
 
 namespace e2e {
@@ -290,6 +291,9 @@ struct SettingCase
     // The screen resolution that would draw the window at the setting's size, 96 times its
     // scale; 0 where no window that fits can show.
     int drawnAtDpi;
+
+    // Its setting in the runner's messages, not its bytes.
+    friend void PrintTo(const SettingCase& tested, std::ostream* out) { *out << tested.setting; }
 };
 
 class ToolkitSettingTest : public LiveServerTest, public ::testing::WithParamInterface<SettingCase>
