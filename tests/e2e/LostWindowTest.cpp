@@ -50,8 +50,9 @@ TEST_P(LostWindowTest, EndsWithStatusOneAndOneLineSayingTheWindowWasDestroyed)
 TEST_F(KorvaneTest, ItsConnectionClosedByAnotherClientEndsWithStatusOneAndOneLineSayingSo)
 {
     if (underWine())
-        GTEST_SKIP() << "the X connection is Wine's: its X11 driver ends the Windows program "
-                        "with a message of its own";
+        GTEST_SKIP() << "the X connection is Wine's: the X library inside it ends the Windows "
+                        "program with status 1 and two lines of its own, out of the program's "
+                        "reach";
     display().killClientOf(window());
     const auto status = exitStatus(PromptExit);
     ASSERT_TRUE(status) << "still running " << PromptExit.count()
