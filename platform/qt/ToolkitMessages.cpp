@@ -52,11 +52,18 @@ void filter(QtMsgType type, const QMessageLogContext& context, const QString& me
         write(connectionLost());
         return;
     }
-    write(qFormatLogMessage(type, context, message).toLocal8Bit() + '\n');
+    // As the toolkit's own handler prints it; a pattern may leave nothing to print.
+    const QString formatted { qFormatLogMessage(type, context, message) };
+    if (!formatted.isNull())
+        write(formatted.toLocal8Bit() + '\n');
 }
 
 } // namespace
 
-void filterToolkitMessages() { qInstallMessageHandler(filter); }
+void filterToolkitMessages()
+{
+    // The answer is the handler replaced, the toolkit's own, whose printing the filter repeats.
+    static_cast<void>(qInstallMessageHandler(filter));
+}
 
 } // namespace platform::qt

@@ -2,8 +2,10 @@
 // does: with nothing left to show, the program ends, says why and reports the failure.
 #include "KorvaneTest.h"
 #include "ProgramUnderTest.h"
+#include "tests/support/Scratch.h"
 
 #include <algorithm>
+#include <csignal>
 #include <ostream>
 #include <sys/wait.h>
 
@@ -64,6 +66,32 @@ TEST_F(KorvaneTest, ItsConnectionClosedByAnotherClientEndsWithStatusOneAndOneLin
     EXPECT_NE(said.find("korvane: another client closed the connection"), std::string::npos)
         << said;
     EXPECT_EQ(said.find("server die"), std::string::npos) << said;
+}
+
+// The server itself gone: the line says that, in the program's own words.
+TEST(ServerGone, EndsWithStatusOneAndOneLineSayingTheServerHasGone)
+{
+    if (underWine())
+        GTEST_SKIP() << "the X connection is Wine's: the X library inside it ends the Windows "
+                        "program with status 1 and two lines of its own";
+    if (const std::string missing { harness::XSession::missingTools({ .windowManager = false }) };
+        !missing.empty())
+        GTEST_SKIP() << "korvane-e2e: display tools missing: " << missing;
+    harness::XSession own { { .windowManager = false } };
+    const auto directory = harness::scratchPath("server-gone");
+    std::filesystem::create_directories(directory);
+    const auto stderrPath = directory / "stderr";
+    const harness::Launcher& launcher { programUnderTest() };
+    const auto program = launcher.start({ {}, own.environment(), stderrPath, directory });
+    harness::awaitWindow(launcher, own.display(), *program, Milliseconds { 20000 });
+    ASSERT_EQ(::kill(own.serverPid(), SIGKILL), 0);
+    const auto status = program->waitFor(PromptExit);
+    ASSERT_TRUE(status) << "still running " << PromptExit.count() << " ms after the server went";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1)
+        << harness::describeStatus(*status);
+    const std::string said { harness::readFile(stderrPath) };
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("korvane: the X server of display"), std::string::npos) << said;
 }
 
 INSTANTIATE_TEST_SUITE_P(States, LostWindowTest,

@@ -134,7 +134,7 @@ void QtBackendTest::withoutADisplayTheProgramSaysSoAndEndsWithStatus1()
     QVERIFY(program.waitForFinished(30000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 1);
-    QVERIFY(program.readAllStandardError().contains("cannot open display"));
+    QVERIFY(program.readAllStandardError().contains("DISPLAY is not set"));
 }
 
 QTEST_MAIN(QtBackendTest)
