@@ -43,6 +43,14 @@ TEST_P(LostWindowTest, EndsWithStatusOneAndOneLineSayingTheWindowWasDestroyed)
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1)
         << harness::describeStatus(*status);
     const std::string said { standardError() };
+    // Wine's X11 driver may handle an event of the window manager's about the window before it
+    // sees the window's destruction, and ask something of the window that is no longer there:
+    // the X library inside Wine then reports the failed request in five lines and ends the
+    // process with status 1 before the program can see anything.
+    if (underWine() && said.starts_with("X Error of failed request:  BadWindow"))
+        GTEST_SKIP() << "Wine's X11 driver met the destroyed window first and ended the program "
+                        "itself:\n"
+                     << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     EXPECT_NE(said.find("window was destroyed"), std::string::npos) << said;
 }
