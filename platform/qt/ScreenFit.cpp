@@ -75,10 +75,14 @@ void checkWindowFitsScreen(QSize clientSize)
     if (settings.empty())
         return;
     const double ratio { screen->devicePixelRatio() };
-    const QSize screenSize = screen->geometry().size();
+    // From its corners: at a ratio that is not a number the toolkit's own width and height of
+    // the screen overflow.
+    const QRect geometry = screen->geometry();
+    const double screenWidth { (static_cast<double>(geometry.right()) - geometry.left() + 1) };
+    const double screenHeight { (static_cast<double>(geometry.bottom()) - geometry.top() + 1) };
     const std::string problem { unfitness(
         { clientSize.width() * ratio, clientSize.height() * ratio },
-        { screenSize.width() * ratio, screenSize.height() * ratio }) };
+        { screenWidth * ratio, screenHeight * ratio }) };
     if (problem.empty())
         return;
     const bool several { settings.find(" and ") != std::string::npos };
