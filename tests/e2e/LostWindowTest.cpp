@@ -81,7 +81,7 @@ TEST(ServerGone, EndsWithStatusOneAndOneLineSayingTheServerHasGone)
 {
     if (underWine())
         GTEST_SKIP() << "the X connection is Wine's: the X library inside it ends the Windows "
-                        "program with status 1 and two lines of its own";
+                        "program with status 1 and three lines of its own";
     if (const std::string missing { harness::XSession::missingTools({ .windowManager = false }) };
         !missing.empty())
         GTEST_SKIP() << "korvane-e2e: display tools missing: " << missing;
