@@ -5,6 +5,7 @@
 #include "platform/qt/SessionBus.h"
 #include "platform/qt/Startup.h"
 #include "platform/qt/ToolkitApplication.h"
+#include "platform/qt/ToolkitMessages.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -28,6 +29,8 @@ Application::Application()
 {
     // First, before anything opens a descriptor.
     qt::fillClosedStandardStreams();
+    qt::ignoreBrokenPipes();
+    qt::filterToolkitMessages();
     qt::checkStack();
     const bool offscreen { seams().offscreen };
     qt::chooseWindowSystem(offscreen);

@@ -7,11 +7,13 @@
 #include <QList>
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -84,7 +86,43 @@ std::string displayProblem(xcb_connection_t* connection, int screenNumber)
         + std::to_string(ShallowestDepth) + " bits or more";
 }
 
+// What is short, and the limit to give `ulimit -s` for the start-up to have its room: what the
+// program has used of the stack so far comes on top of the room. That part differs from start to
+// start by up to 8 KB, as the system puts the stack's top at a random place within that, so the
+// limit named leaves room for the most it can be, rounded up to whole pages.
+std::string stackProblem(std::size_t left)
+{
+    const std::string shortfall { "the stack limit leaves " + std::to_string(left / 1024)
+        + " KB of the " + std::to_string(StackForStartUp / 1024) + " KB that korvane needs" };
+    rlimit limit {};
+    if (getrlimit(RLIMIT_STACK, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY
+        || limit.rlim_cur < left)
+        return shortfall + " (ulimit -s)";
+    constexpr std::size_t Page { 4096 };
+    constexpr std::size_t RandomPlacement { 8 * 1024 };
+    const std::size_t used { static_cast<std::size_t>(limit.rlim_cur) - left };
+    const std::size_t wanted { (used + RandomPlacement + StackForStartUp + Page - 1) / Page * Page
+        / 1024 };
+    return shortfall + "; set it to " + std::to_string(wanted) + " KB or more: ulimit -s "
+        + std::to_string(wanted);
+}
+
+// Empty when DISPLAY names a display; the X library would look for one with an empty name.
+std::string unnamedDisplay()
+{
+    return qgetenv("DISPLAY").isEmpty() ? "DISPLAY is not set: korvane needs an X11 display"
+                                        : std::string {};
+}
+
 } // namespace
+
+void ignoreBrokenPipes()
+{
+    // A desktop program must not end because whoever read its standard error went away: ignored,
+    // the signal turns such a write into a failed one, and what failed is dropped. Fails only
+    // for a signal that does not exist; the result is not examined.
+    static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
+}
 
 void fillClosedStandardStreams()
 {
@@ -104,8 +142,7 @@ void checkStack()
     // A fault somewhere inside the toolkit would say nothing of the cause.
     const std::size_t left { backend::stackBytesLeft() };
     if (left < StackForStartUp)
-        refuse("the stack limit leaves " + std::to_string(left / 1024) + " KB; korvane needs "
-            + std::to_string(StackForStartUp / 1024) + " KB (ulimit -s)");
+        refuse(stackProblem(left));
 }
 
 void chooseWindowSystem(bool offscreen)
@@ -136,6 +173,8 @@ void chooseWindowSystem(bool offscreen)
 
 void checkDisplay()
 {
+    if (const std::string unnamed { unnamedDisplay() }; !unnamed.empty())
+        refuse(unnamed);
     // The toolkit aborts with a core dump when the display or its screen is not there, so a
     // connection of its own asks first.
     int screenNumber { 0 };

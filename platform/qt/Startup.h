@@ -6,6 +6,9 @@ namespace platform::qt {
 // cannot work says why in one line on standard error and ends it with status 1, where the
 // toolkit would abort or run where nobody sees the window.
 
+// Keeps a standard error whose reader has gone from ending the program.
+void ignoreBrokenPipes();
+
 // Opens the null device on each of descriptors 0-2 that is closed.
 void fillClosedStandardStreams();
 

@@ -2,6 +2,7 @@
 
 #include "platform/Handler.h"
 #include "platform/qt/FormWidget.h"
+#include "platform/qt/ScreenFit.h"
 #include "platform/qt/Twips.h"
 #include "platform/qt/WindowFont.h"
 #include "platform/qt/WindowImpl.h"
@@ -35,9 +36,11 @@ Window::Window(
     const std::string& title, std::int32_t clientWidthTwips, std::int32_t clientHeightTwips)
     : m_impl { std::make_unique<Impl>() }
 {
+    const QSize clientSize { qt::twipsToPixels(clientWidthTwips),
+        qt::twipsToPixels(clientHeightTwips) };
+    qt::checkWindowFitsScreen(clientSize);
     m_impl->widget = std::make_unique<qt::FormWidget>(
-        QSize { qt::twipsToPixels(clientWidthTwips), qt::twipsToPixels(clientHeightTwips) },
-        [impl = m_impl.get()] { return impl->unload(); });
+        clientSize, [impl = m_impl.get()] { return impl->unload(); });
     m_impl->widget->setWindowTitle(QString::fromStdString(title));
 }
 

@@ -93,6 +93,8 @@ void tickDueTimers()
 
 std::optional<int> runPendingMessages()
 {
+    for (Window::Impl* form : liveForms())
+        form->endIfHostWindowLost();
     // What the handlers draw is painted in the same pass, until there is nothing left to show.
     do {
         MSG message;

@@ -11,6 +11,7 @@
 #include "platform/win32/WindowImpl.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
 
@@ -104,6 +105,19 @@ bool Window::Impl::unload() const
     if (unloadHandler)
         callHandler([&] { unloadHandler(cancel); });
     return cancel == 0;
+}
+
+void Window::Impl::endIfHostWindowLost()
+{
+    if (!hostWindow.lost(handle))
+        return;
+    // Nothing is left to show or to close, and this is not the user's ending: the program says
+    // what happened and fails. A line that cannot be written leaves only the status to say it;
+    // the results are not examined.
+    static_cast<void>(std::fputs("korvane: the window was destroyed by another program\n", stderr));
+    static_cast<void>(std::fflush(stdout));
+    static_cast<void>(std::fflush(stderr));
+    ExitProcess(1);
 }
 
 void Window::Impl::focusFirst() const

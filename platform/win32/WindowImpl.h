@@ -4,6 +4,7 @@
 #include "platform/PictureBox.h"
 #include "platform/Timer.h"
 #include "platform/Window.h"
+#include "platform/win32/HostWindowWatch.h"
 #include "platform/win32/Win32.h"
 
 #include <cstdint>
@@ -33,6 +34,8 @@ struct Window::Impl
     // Runs the unload handler; false when it cancelled the closing.
     bool unload() const;
     void focusFirst() const;
+    // Ends the program, as on Linux, when another client has destroyed the window under Wine.
+    void endIfHostWindowLost();
 
     // Never shown: owning the window keeps it off the taskbar.
     HWND owner { nullptr };
@@ -52,6 +55,7 @@ struct Window::Impl
     std::map<int, std::function<void()>*> clickHandlers;
     std::vector<Timer::Impl*> timers;
     std::vector<PictureBox::Impl*> pictures;
+    win32::HostWindowWatch hostWindow;
 };
 
 } // namespace platform

@@ -46,6 +46,7 @@ struct NoDisplayCase
 {
     const char* name;
     std::optional<std::string> display;
+    const char* naming;
 };
 
 class NoDisplayTest : public ::testing::TestWithParam<NoDisplayCase>
@@ -65,15 +66,16 @@ TEST_P(NoDisplayTest, SaysItCannotOpenADisplayAndExitsWithStatusOne)
     const std::string said { harness::readFile(stderrPath) };
     // Windows always has a desktop; under Wine without a display the system makes no window, and
     // the Windows build says so in its own words.
-    const std::string expected { underWine() ? "cannot open a window" : "cannot open display" };
+    const std::string expected { underWine() ? "cannot open a window" : GetParam().naming };
     EXPECT_NE(said.find(expected), std::string::npos) << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << "not one line:\n" << said;
     for (const auto& entry : std::filesystem::directory_iterator { directory })
         EXPECT_FALSE(entry.path().filename().string().starts_with("core")) << entry.path();
 }
 
 INSTANTIATE_TEST_SUITE_P(WithoutDisplay, NoDisplayTest,
-    ::testing::Values(
-        NoDisplayCase { "Unset", std::nullopt }, NoDisplayCase { "Nonexistent", ":nonexistent" }),
+    ::testing::Values(NoDisplayCase { "Unset", std::nullopt, "DISPLAY is not set" },
+        NoDisplayCase { "Nonexistent", ":nonexistent", "cannot open display \":nonexistent\"" }),
     CaseName {});
 
 TEST_F(KorvaneTest, StormOfStartClicksLeavesItRespondingAndOneEndStopsIt)

@@ -8,6 +8,8 @@
 #include "tests/support/Scratch.h"
 
 #include <chrono>
+#include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <sys/wait.h>
@@ -115,18 +117,38 @@ TEST_P(StackLimitTest, AStormOfStartsLeavesItRespondingAndAStartPastTheBoundStil
 INSTANTIATE_TEST_SUITE_P(Kilobytes, StackLimitTest, ::testing::Values(192, 256, 1024),
     [](const auto& tested) { return std::to_string(tested.param); });
 
-TEST(StackLimitAtStartUp, TooSmallALimitIsNamedInOneLineAndEndsWithStatusOne)
+class StackLimitAtStartUp : public ::testing::TestWithParam<int>
 {
-    if (underWine())
-        GTEST_SKIP() << WineIgnoresTheLimit;
-    const harness::XSession* session { Sessions::at(SessionDpi) };
-    if (!session)
-        GTEST_SKIP() << "korvane-e2e: display tools missing: " << Sessions::unavailableReason();
-    const auto directory = harness::scratchPath("small-stack");
-    std::filesystem::create_directories(directory);
-    const auto stderrPath = directory / "stderr";
-    const auto program
-        = programUnderTest().start({ {}, session->environment(), stderrPath, directory, {}, 64 });
+protected:
+    void SetUp() override
+    {
+        if (underWine())
+            GTEST_SKIP() << WineIgnoresTheLimit;
+        m_session = Sessions::at(SessionDpi);
+        if (!m_session)
+            GTEST_SKIP() << "korvane-e2e: display tools missing: " << Sessions::unavailableReason();
+    }
+
+    // The program under the limit, writing its standard error to `stderrPath`.
+    std::unique_ptr<harness::Child> start(int kilobytes, std::filesystem::path& stderrPath)
+    {
+        const auto directory = harness::scratchPath("small-stack");
+        std::filesystem::create_directories(directory);
+        stderrPath = directory / "stderr";
+        return programUnderTest().start(
+            { {}, m_session->environment(), stderrPath, directory, {}, kilobytes });
+    }
+
+    harness::XSession* m_session { nullptr };
+};
+
+// The limit named is one that the program starts under: what it used of the stack before the
+// check comes on top of what the toolkit needs. The system places the stack's top at random
+// within 8 KB, so a limit between 112 and 124 KB is refused at some starts only; these always are.
+TEST_P(StackLimitAtStartUp, TooSmallALimitEndsInOneLineNamingALimitItStartsUnder)
+{
+    std::filesystem::path stderrPath;
+    const auto program = start(GetParam(), stderrPath);
     const auto status = program->waitFor(Milliseconds { 15000 });
     ASSERT_TRUE(status) << "still running";
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1)
@@ -134,7 +156,20 @@ TEST(StackLimitAtStartUp, TooSmallALimitIsNamedInOneLineAndEndsWithStatusOne)
     const std::string said { harness::readFile(stderrPath) };
     EXPECT_NE(said.find("korvane: the stack limit leaves"), std::string::npos) << said;
     EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+    const auto named = said.find("ulimit -s ");
+    ASSERT_NE(named, std::string::npos) << "names no limit to set: " << said;
+    const int advised { std::atoi(said.c_str() + named + 10) };
+    ASSERT_GT(advised, GetParam()) << said;
+
+    std::filesystem::path advisedStderr;
+    const auto advisedRun = start(advised, advisedStderr);
+    harness::awaitWindow(programUnderTest(), m_session->display(), *advisedRun, Patience);
+    EXPECT_TRUE(advisedRun->running())
+        << "ulimit -s " << advised << ": " << harness::readFile(advisedStderr);
 }
+
+INSTANTIATE_TEST_SUITE_P(Kilobytes, StackLimitAtStartUp, ::testing::Values(64, 100, 112),
+    [](const auto& tested) { return std::to_string(tested.param); });
 
 } // namespace
 

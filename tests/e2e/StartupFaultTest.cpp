@@ -8,6 +8,7 @@
 #include "tests/support/Scratch.h"
 
 #include <algorithm>
+#include <ostream>
 #include <sys/wait.h>
 
 namespace e2e {
@@ -120,8 +121,8 @@ INSTANTIATE_TEST_SUITE_P(WithoutDisplay, PlatformChoiceTest,
         PlatformCase { "Offscreen", "offscreen", "\"offscreen\"" },
         PlatformCase { "Minimal", "minimal", "\"minimal\"" },
         // X11 is accepted, here as a fallback, and only then is the display looked for.
-        PlatformCase { "WaylandOrX11", "wayland;xcb", "cannot open display" },
-        PlatformCase { "X11", "xcb", "cannot open display" }),
+        PlatformCase { "WaylandOrX11", "wayland;xcb", "DISPLAY is not set" },
+        PlatformCase { "X11", "xcb", "DISPLAY is not set" }),
     CaseName {});
 
 TEST(WithoutDisplayStartup, RefusesWithStatusOneWhenStandardErrorIsClosed)
@@ -159,6 +160,9 @@ struct ClosedCase
     // others may read; while running, a log of the pointer's events in the window.
     bool looseRuntimeDirectory;
     const char* loggingRules;
+    // Standard error a pipe that nobody reads any more, as in `korvane 2>&1 | true`.
+    bool brokenStandardError { false };
+    bool withoutRuntimeDirectory { false };
 };
 
 class ClosedStreamsTest : public LiveServerTest, public ::testing::WithParamInterface<ClosedCase>
@@ -167,6 +171,9 @@ protected:
     std::vector<std::string> environment() const
     {
         std::vector<std::string> environment { session().environment() };
+        if (GetParam().withoutRuntimeDirectory)
+            std::erase_if(environment,
+                [](const std::string& entry) { return entry.starts_with("XDG_RUNTIME_DIR="); });
         if (GetParam().looseRuntimeDirectory) {
             const auto directory = harness::scratchPath("runtime-0755");
             std::filesystem::create_directories(directory);
@@ -228,7 +235,9 @@ TEST_P(ClosedStreamsTest, ShowsItsWindowSweepsAndExitEndsIt)
     const auto directory = harness::scratchPath("closed-streams");
     std::filesystem::create_directories(directory);
     const harness::Launcher& launcher { programUnderTest() };
-    const auto program = launcher.start({ {}, environment(), {}, directory, GetParam().closed });
+    harness::Launch launch { {}, environment(), {}, directory, GetParam().closed };
+    launch.brokenStandardError = GetParam().brokenStandardError;
+    const auto program = launcher.start(launch);
     const ScreenRect client { display().clientArea(
         harness::awaitWindow(launcher, display(), *program, WindowTimeout)) };
     const ScreenRect plot { paintedPlot(client) };
@@ -244,7 +253,98 @@ INSTANTIATE_TEST_SUITE_P(Startup, ClosedStreamsTest,
     ::testing::Values(ClosedCase { "StandardErrorWarnedAtStartUp", { 2 }, true, nullptr },
         ClosedCase { "StandardErrorWrittenWhileRunning", { 2 }, false, "qt.qpa.input.events=true" },
         ClosedCase { "StandardInputAndOutput", { 0, 1 }, false, nullptr },
-        ClosedCase { "AllThree", { 0, 1, 2 }, true, "qt.qpa.input.events=true" }),
+        ClosedCase { "AllThree", { 0, 1, 2 }, true, "qt.qpa.input.events=true" },
+        // The toolkit's warnings at start-up and its log of the pointer's events while running:
+        // a write to a pipe without a reader would end the program with SIGPIPE.
+        ClosedCase { "BrokenPipeAtStartUp", {}, true, nullptr, true },
+        ClosedCase { "BrokenPipeWithoutRuntimeDirectory", {}, false, nullptr, true, true },
+        ClosedCase {
+            "BrokenPipeWrittenWhileRunning", {}, false, "qt.qpa.input.events=true", true }),
+    CaseName {});
+
+// The program keeps no files, so a session without a runtime directory lacks nothing it needs,
+// and a start there says nothing.
+TEST_F(LiveServerTest, StartsWithoutARuntimeDirectoryAndSaysNothing)
+{
+    auto environment = session().environment();
+    std::erase_if(environment,
+        [](const std::string& entry) { return entry.starts_with("XDG_RUNTIME_DIR="); });
+    const auto directory = harness::scratchPath("no-runtime-directory");
+    std::filesystem::create_directories(directory);
+    const auto stderrPath = directory / "stderr";
+    const harness::Launcher& launcher { programUnderTest() };
+    {
+        const auto program = launcher.start({ {}, environment, stderrPath, directory });
+        display().askWindowManagerToClose(
+            harness::awaitWindow(launcher, display(), *program, WindowTimeout));
+        const auto status = program->waitFor(PromptExit);
+        ASSERT_TRUE(status) << "still running " << PromptExit.count() << " ms after closing";
+        EXPECT_TRUE(harness::endedCleanly(*status)) << harness::describeStatus(*status);
+    }
+    EXPECT_EQ(harness::readFile(stderrPath), "");
+}
+
+struct SettingCase
+{
+    const char* name;
+    const char* setting;
+    // The screen resolution that would draw the window at the setting's size, 96 times its
+    // scale; 0 where no window that fits can show.
+    int drawnAtDpi;
+
+    // Its setting in the runner's messages, not its bytes.
+    friend void PrintTo(const SettingCase& tested, std::ostream* out) { *out << tested.setting; }
+};
+
+class ToolkitSettingTest : public LiveServerTest, public ::testing::WithParamInterface<SettingCase>
+{ };
+
+// Each start shows a window that fits on the screen, or ends at once in one line naming the
+// setting. Refused, the toolkit would run on without a window, fill the memory with a picture
+// of the scaled window's size, crash, or open a window of the X server's largest size.
+TEST_P(ToolkitSettingTest, ShowsAWindowThatFitsOrNamesTheSettingInOneLine)
+{
+    const auto environment = with(session().environment(), GetParam().setting);
+    // The toolkit's settings mean nothing to the Windows build, which shows its usual window.
+    const int drawnAtDpi { underWine() ? SessionDpi : GetParam().drawnAtDpi };
+    if (drawnAtDpi == 0) {
+        EXPECT_TRUE(refusedInOneLine(runProgram(environment, {}), GetParam().setting));
+        return;
+    }
+    const auto directory = harness::scratchPath("toolkit-setting");
+    std::filesystem::create_directories(directory);
+    const harness::Launcher& launcher { programUnderTest() };
+    const auto program = launcher.start({ {}, environment, {}, directory });
+    const ScreenRect client { display().clientArea(
+        harness::awaitWindow(launcher, display(), *program, WindowTimeout)) };
+    const harness::ClientRect expected { harness::FormGeometry { drawnAtDpi }.clientArea() };
+    EXPECT_NEAR(client.width, expected.width, 1);
+    EXPECT_NEAR(client.height, expected.height, 1);
+    EXPECT_GE(client.x, 0);
+    EXPECT_GE(client.y, 0);
+    EXPECT_LE(client.x + client.width, session().settings().screenWidth);
+    EXPECT_LE(client.y + client.height, session().settings().screenHeight);
+    EXPECT_TRUE(program->running());
+}
+
+INSTANTIATE_TEST_SUITE_P(Startup, ToolkitSettingTest,
+    ::testing::Values(SettingCase { "ScaleZero", "QT_SCALE_FACTOR=0", 0 },
+        SettingCase { "ScaleNotANumber", "QT_SCALE_FACTOR=nan", 0 },
+        SettingCase { "ScaleInfinite", "QT_SCALE_FACTOR=inf", 0 },
+        SettingCase { "ScaleBillion", "QT_SCALE_FACTOR=1e9", 0 },
+        SettingCase { "ScaleHundred", "QT_SCALE_FACTOR=100", 0 },
+        SettingCase { "ScaleNegative", "QT_SCALE_FACTOR=-1", 0 },
+        SettingCase { "FontDpiHundredThousand", "QT_FONT_DPI=100000", 0 },
+        // Too wide by a few pixels for the screen of 1280.
+        SettingCase { "FontDpiTwoHundred", "QT_FONT_DPI=200", 0 },
+        SettingCase { "ScreenScaleHundred", "QT_SCREEN_SCALE_FACTORS=100", 0 },
+        SettingCase { "ScaleOneAndAHalf", "QT_SCALE_FACTOR=1.5", 144 },
+        SettingCase { "ScaleHalf", "QT_SCALE_FACTOR=0.5", 48 },
+        SettingCase { "FontDpi144", "QT_FONT_DPI=144", 144 },
+        SettingCase { "ScreenScaleOneAndAHalf", "QT_SCREEN_SCALE_FACTORS=1.5", 144 },
+        // Values the toolkit does not take leave the window as it is.
+        SettingCase { "FontDpiZero", "QT_FONT_DPI=0", 96 },
+        SettingCase { "ScreenScaleZero", "QT_SCREEN_SCALE_FACTORS=0", 96 }),
     CaseName {});
 
 } // namespace e2e

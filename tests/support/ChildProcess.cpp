@@ -69,6 +69,60 @@ private:
     std::list<std::string> m_paths;
 };
 
+// The write end of a pipe whose read end is already closed: every write to it fails, and raises
+// SIGPIPE in a writer that has not set it aside. Ours closes with the spawn done.
+struct BrokenPipe
+{
+    explicit BrokenPipe(bool wanted)
+    {
+        int ends[2] {};
+        if (!wanted)
+            return;
+        if (::pipe2(ends, O_CLOEXEC) != 0)
+            throw std::runtime_error { std::string { "pipe: " } + std::strerror(errno) };
+        // The read end of a pipe of ours is gone after close(); the result is not examined.
+        static_cast<void>(::close(ends[0]));
+        writeEnd = ends[1];
+    }
+    ~BrokenPipe()
+    {
+        // As above.
+        if (writeEnd >= 0)
+            static_cast<void>(::close(writeEnd));
+    }
+
+    BrokenPipe(const BrokenPipe&) = delete;
+    BrokenPipe& operator=(const BrokenPipe&) = delete;
+
+    int writeEnd { -1 };
+};
+
+// What a child starts with besides its descriptors: SIGPIPE as the system has it by default,
+// whatever the test runner above did with it, so that a child is tried as a desktop starts it.
+class SpawnAttributes final
+{
+public:
+    SpawnAttributes()
+    {
+        checkSpawnCall(posix_spawnattr_init(&m_attributes), "spawn attributes");
+        sigset_t defaults {};
+        sigemptyset(&defaults);
+        sigaddset(&defaults, SIGPIPE);
+        checkSpawnCall(posix_spawnattr_setsigdefault(&m_attributes, &defaults), "signals");
+        checkSpawnCall(posix_spawnattr_setflags(&m_attributes, POSIX_SPAWN_SETSIGDEF), "flags");
+    }
+    // Fails only for attributes never initialised; the result is not examined.
+    ~SpawnAttributes() { static_cast<void>(posix_spawnattr_destroy(&m_attributes)); }
+
+    SpawnAttributes(const SpawnAttributes&) = delete;
+    SpawnAttributes& operator=(const SpawnAttributes&) = delete;
+
+    const posix_spawnattr_t* get() const { return &m_attributes; }
+
+private:
+    posix_spawnattr_t m_attributes {};
+};
+
 std::vector<char*> pointersTo(std::vector<std::string>& strings)
 {
     std::vector<char*> pointers;
@@ -102,6 +156,9 @@ Child::Child(const std::vector<std::string>& argv, const SpawnOptions& options)
     }
     for (const int fd : options.closedStreams)
         actions.close(fd);
+    const BrokenPipe broken { options.brokenStandardError };
+    if (broken.writeEnd >= 0)
+        actions.dup2(broken.writeEnd, STDERR_FILENO);
     if (options.inheritedAs3 >= 0)
         actions.dup2(options.inheritedAs3, 3);
     if (!options.workingDirectory.empty())
@@ -110,7 +167,8 @@ Child::Child(const std::vector<std::string>& argv, const SpawnOptions& options)
     std::vector<std::string> environment { options.environment };
     const auto argPointers = pointersTo(args);
     const auto environmentPointers = pointersTo(environment);
-    checkSpawnCall(posix_spawnp(&m_pid, args.front().c_str(), actions.get(), nullptr,
+    const SpawnAttributes attributes;
+    checkSpawnCall(posix_spawnp(&m_pid, args.front().c_str(), actions.get(), attributes.get(),
                        argPointers.data(), environmentPointers.data()),
         "spawn " + args.front());
 }

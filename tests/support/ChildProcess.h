@@ -27,6 +27,8 @@ struct SpawnOptions
     bool sharesStreams { false };
     // Standard streams (0, 1, 2) that the child starts without, as after `2>&-` in a shell.
     std::vector<int> closedStreams {};
+    // Standard error a pipe whose reader has gone, as in `program 2>&1 | true` once true ends.
+    bool brokenStandardError { false };
 };
 
 // A process the harness started. Dropping it while it still runs kills it, so that nothing is

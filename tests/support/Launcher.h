@@ -28,6 +28,8 @@ struct Launch
     // The screen's resolution. Qt reads it from the display; Wine takes it from its prefix, so the
     // Windows build is started in a prefix made for it.
     int dpi { 96 };
+    // Standard error a pipe whose reader has gone, as in `korvane 2>&1 | true` once true ends.
+    bool brokenStandardError { false };
 };
 
 // Which build a launcher starts, for the few checks whose expectations differ between them.

@@ -21,7 +21,7 @@ std::unique_ptr<Child> NativeLauncher::start(const Launch& launch) const
     argv.insert(argv.end(), launch.arguments.begin(), launch.arguments.end());
     return std::make_unique<Child>(underStackLimit(argv, launch.stackKilobytes),
         SpawnOptions { launch.environment, {}, launch.stderrPath, launch.workingDirectory, -1,
-            false, launch.closedStreams });
+            false, launch.closedStreams, launch.brokenStandardError });
 }
 
 std::optional<xcb_window_t> NativeLauncher::findWindow(

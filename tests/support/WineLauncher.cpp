@@ -86,7 +86,7 @@ std::unique_ptr<Child> WineLauncher::start(const Launch& launch) const
     return std::make_unique<Child>(
         underStackLimit(WinePrefix::wine(arguments), launch.stackKilobytes),
         SpawnOptions { prefix.environmentFor(launch.environment), {}, launch.stderrPath,
-            launch.workingDirectory, -1, false, launch.closedStreams });
+            launch.workingDirectory, -1, false, launch.closedStreams, launch.brokenStandardError });
 }
 
 std::optional<xcb_window_t> WineLauncher::findWindow(

@@ -124,4 +124,11 @@ void XDisplay::askWindowManagerToClose(xcb_window_t window) const
     xcb_flush(m_connection.get());
 }
 
+void XDisplay::killClientOf(xcb_window_t window) const
+{
+    // Unchecked: whether the client lost its connection shows in what the program does next.
+    xcb_kill_client(m_connection.get(), window);
+    xcb_flush(m_connection.get());
+}
+
 } // namespace harness

@@ -44,6 +44,8 @@ public:
     // What a task bar or `wmctrl -c` does: asks the window manager to close the window, and it
     // sends the window its delete message.
     void askWindowManagerToClose(xcb_window_t window) const;
+    // What xkill does: the server closes the connection of the client that made the window.
+    void killClientOf(xcb_window_t window) const;
 
 private:
     struct Disconnect

@@ -20,6 +20,8 @@ alive() {
 }
 
 if ! alive; then
+  # The build's own X server starter, which session.sh looks for beside the prefixes.
+  [ -x "$state/korvane-xsession" ] && export KORVANE_XSESSION="${KORVANE_XSESSION:-$state/korvane-xsession}"
   mkdir -p "$state"
   # Made once where the session keeps it, one maker at a time.
   flock "$state/.prefix-lock" "$here/prefix.sh" "$state/prefix-$dpi" "$dpi" || exit 1

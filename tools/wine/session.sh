@@ -4,6 +4,9 @@
 #   session.sh start STATE_DIRECTORY DOTS_PER_INCH...   makes the prefixes, starts the servers
 #   session.sh stop STATE_DIRECTORY                     stops them by their process ids
 # STATE_DIRECTORY/prefix-<dpi> are the prefixes; STATE_DIRECTORY/session holds what run.sh needs.
+# The X server is the one that the Linux build's harness starts, through its korvane-xsession:
+# KORVANE_XSESSION names it, else the one the Windows build made for this machine beside the
+# prefixes (STATE_DIRECTORY/korvane-xsession), else the one on the PATH.
 set -uo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/environment.sh"
@@ -30,8 +33,17 @@ stop() {
   return 0
 }
 
+xsession() {
+  local candidate
+  for candidate in "${KORVANE_XSESSION:-}" "$state/korvane-xsession" "$(command -v korvane-xsession)"; do
+    [ -n "$candidate" ] && [ -x "$candidate" ] && { echo "$candidate"; return 0; }
+  done
+  return 1
+}
+
 start() {
-  command -v Xvfb >/dev/null || { echo "session: Xvfb is not installed"; return 1; }
+  local starter
+  starter=$(xsession) || { echo "session: korvane-xsession is not built (the Linux harness's X server starter)"; return 1; }
   mkdir -p "$state"
   stop
   local dpi
@@ -44,37 +56,53 @@ start() {
   for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
   [ $failed -eq 0 ] || { echo "session: a Wine prefix could not be made"; return 1; }
 
-  local fifo number server
-  fifo=$(mktemp -u) && mkfifo "$fifo"
-  # -noreset: the pointer would snap back to the middle whenever the last client leaves.
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -noreset -nolisten tcp 3>"$fifo" </dev/null >/dev/null 2>&1 &
-  server=$!
-  read -r -t 20 number <"$fifo"
-  rm -f "$fifo"
-  [ -n "${number:-}" ] || { kill "$server" 2>/dev/null; echo "session: Xvfb did not start"; return 1; }
+  # Its server keeps its resources when the last client leaves (-noreset): the pointer would
+  # snap back to the middle otherwise. The session file appears once the servers are up; nothing
+  # of theirs may hold the caller's output open, since the test runner waits for it.
+  "$starter" --no-window-manager -- "$here/session.sh" hold "$state" "$@" \
+    </dev/null >"$state/xsession.log" 2>&1 &
+  local starter_pid=$!
+  for _ in $(seq 600); do
+    [ -f "$session" ] && return 0
+    kill -0 "$starter_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill "$starter_pid" 2>/dev/null
+  echo "session: the X server or the Wine servers did not start:"
+  cat "$state/xsession.log"
+  return 1
+}
+
+# Run by korvane-xsession on its display: starts the Wine servers, writes the session file and
+# waits, as the command that keeps the display, until stop ends it.
+hold() {
+  local dpi
   {
-    echo "display=:$number"
+    echo "display=$DISPLAY"
     for dpi in "$@"; do
       echo "prefix=$state/prefix-$dpi"
-      # Nothing of theirs may hold the caller's output open: the test runner waits for it.
       WINEPREFIX="$state/prefix-$dpi" "$KORVANE_WINESERVER" --foreground --persistent \
         </dev/null >/dev/null 2>&1 &
       echo "pid=$!"
     done
-    # Last, so that it is stopped after the Wine servers.
-    echo "pid=$server"
+    # Last, so that they are stopped after the Wine servers: this command, then the starter,
+    # whose X server ends with it.
+    echo "pid=$$"
+    echo "pid=$PPID"
   } >"$session.new"
   # Wine's services and its desktop process start with the first program that needs them and
   # outlive it, holding its output open; started here, no test's output is held.
   for dpi in "$@"; do
-    DISPLAY=":$number" WINEPREFIX="$state/prefix-$dpi" \
+    WINEPREFIX="$state/prefix-$dpi" \
       "$KORVANE_WINE" rundll32.exe user32.dll,GetDesktopWindow </dev/null >/dev/null 2>&1
   done
   mv "$session.new" "$session"
+  exec sleep infinity
 }
 
 case "$action" in
   start) start "$@" ;;
+  hold) hold "$@" ;;
   stop) stop ;;
   *) echo "usage: $0 start|stop STATE_DIRECTORY [DOTS_PER_INCH...]" >&2; exit 2 ;;
 esac

@@ -125,7 +125,7 @@ TEST(QtBackend, WithoutADisplayTheProgramSaysSoAndEndsWithStatus1)
     ASSERT_TRUE(program.waitForFinished(30000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 1);
-    EXPECT_TRUE(program.readAllStandardError().contains("cannot open display"));
+    EXPECT_TRUE(program.readAllStandardError().contains("DISPLAY is not set"));
 }
 
 } // namespace
