@@ -107,7 +107,9 @@ TEST(BitBltOfAScrollingPlot, PaintsOnlyTheColumnsThatEachStepUncovers)
     auto* dc = plot.signal.deviceContext();
     const int width = static_cast<int>(plot.signal.innerWidth());
     const int height = static_cast<int>(plot.signal.innerHeight());
-    constexpr int Step { 4 };
+    // Six columns, a whole number of the toolkit's units at 1.5 times too: a window drawn in
+    // memory can move its pixels only by whole units, and paints the rest anew.
+    constexpr int Step { 6 };
     // What a line's paint may reach past its end points.
     constexpr int Reach { 2 };
     for (int step = 0; step < 3; ++step) {
