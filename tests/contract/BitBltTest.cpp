@@ -110,8 +110,9 @@ TEST(BitBltOfAScrollingPlot, PaintsOnlyTheColumnsThatEachStepUncovers)
     // Six columns, a whole number of the toolkit's units at 1.5 times too: a window drawn in
     // memory can move its pixels only by whole units, and paints the rest anew.
     constexpr int Step { 6 };
-    // What a line's paint may reach past its end points.
-    constexpr int Reach { 2 };
+    // What a line's paint may reach past its end points; at a fractional scale the toolkit rounds
+    // a paint out to whole units of its own, up to two pixels more.
+    const int Reach { platform::testing::dotsPerInch(plot.window) % 96 == 0 ? 2 : 4 };
     for (int step = 0; step < 3; ++step) {
         platform::testing::watchPaints(plot.signal);
         ASSERT_NE(
