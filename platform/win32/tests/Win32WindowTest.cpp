@@ -2,6 +2,7 @@
 // off the taskbar, the program file's icon resource, the dialog manager's keyboard, the controls'
 // numbers and font. Read through the system's own calls on the real window.
 
+#include "platform/testing/ControlState.h"
 #include "platform/win32/CommandButtonImpl.h"
 #include "platform/win32/LabelImpl.h"
 #include "platform/win32/PictureBoxImpl.h"
@@ -120,7 +121,8 @@ std::vector<HWND> controls(const OscilloscopeForm& form)
 {
     auto& buttons = const_cast<OscilloscopeForm&>(form).cmdBtn;
     return { form.Command1.impl().handle, form.Text2.impl().handle, form.Text1.impl().handle,
-        buttons[1].impl().handle, buttons[0].impl().handle, form.Signal.impl().handle,
+        platform::testing::member(buttons, 1).impl().handle,
+        platform::testing::member(buttons, 0).impl().handle, form.Signal.impl().handle,
         form.Label1.impl().handle };
 }
 
