@@ -4,13 +4,6 @@
 
 namespace harness {
 
-namespace {
-
-// Long enough for every text a test reads, the server's resources included.
-constexpr std::uint32_t LongestProperty { 1 << 16 };
-
-} // namespace
-
 DisplayProperties::DisplayProperties(xcb_connection_t* connection)
     : m_connection { connection }
     , m_properties { connection }
@@ -30,7 +23,7 @@ std::string DisplayProperties::text(xcb_window_t window, std::string_view proper
 {
     const auto reply = x11::fetch(m_connection, xcb_get_property_reply,
         xcb_get_property(m_connection, 0, window, atom(property), XCB_GET_PROPERTY_TYPE_ANY, 0,
-            LongestProperty));
+            x11::WindowProperties::LongestProperty));
     if (!reply || reply->format != 8)
         return {};
     const auto* bytes = static_cast<const char*>(xcb_get_property_value(reply.get()));

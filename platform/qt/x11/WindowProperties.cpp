@@ -6,13 +6,6 @@
 
 namespace x11 {
 
-namespace {
-
-// Long enough for every property read here: an icon of three sizes is about 3,500 items.
-constexpr std::uint32_t LongestProperty { 1 << 16 };
-
-} // namespace
-
 WindowProperties::WindowProperties(xcb_connection_t* connection)
     : m_connection { connection }
 { }

@@ -15,6 +15,10 @@ namespace x11 {
 class WindowProperties final
 {
 public:
+    // In 32-bit items, long enough for every property read: an icon of three sizes is about
+    // 3,500 items.
+    static constexpr std::uint32_t LongestProperty { 1 << 16 };
+
     explicit WindowProperties(xcb_connection_t* connection);
 
     xcb_atom_t atom(std::string_view name) const;
