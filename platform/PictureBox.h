@@ -9,7 +9,12 @@
 namespace platform {
 
 class DeviceContext;
+class PictureBox;
 class Window;
+
+namespace testing {
+std::int16_t lineWidth(const PictureBox& picture);
+}
 
 // A drawing surface with a sunken border, measured and drawn in pixels from the top-left corner
 // of its inner area, y downward. It retains its picture: what is drawn stays until it is drawn
@@ -42,7 +47,15 @@ public:
     Impl& impl() const { return *m_impl; }
 
 private:
+    friend std::int16_t testing::lineWidth(const PictureBox& picture);
+
+    // The toolkit's error when the picture box is gone; each backend knows how to tell.
+    void requireLive() const;
+
+    std::int16_t m_lineWidth { 1 };
     std::unique_ptr<Impl> m_impl;
+    // Made by the backend with the picture box, and gone before the rest of it.
+    std::unique_ptr<DeviceContext> m_deviceContext;
 };
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FormEvents.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -19,9 +21,12 @@ public:
     Window& operator=(const Window&) = delete;
 
     // Runs once, just before the window is first shown.
-    void onLoad(std::function<void()> handler);
+    void onLoad(std::function<void()> handler) { m_events.onLoad(std::move(handler)); }
     // Runs when the window is being closed; a non-zero cancel keeps it open.
-    void onUnload(std::function<void(std::int16_t& cancel)> handler);
+    void onUnload(std::function<void(std::int16_t& cancel)> handler)
+    {
+        m_events.onUnload(std::move(handler));
+    }
 
     // The icon of the title bar and the desktop: one of the program's own, by name.
     void setIcon(const std::string& name);
@@ -34,8 +39,7 @@ public:
     Impl& impl() const { return *m_impl; }
 
 private:
-    void focusFirstControl();
-
+    FormEvents m_events;
     std::unique_ptr<Impl> m_impl;
 };
 

@@ -36,7 +36,7 @@ PictureBox::PictureBox(Window& window, const ControlPlace& place, Colour backgro
     m_impl->widget = new qt::PictureBoxWidget { window.impl().widget.get(),
         qt::twipsToPixels(place.rect), toQColor(background) };
     window.impl().place(*m_impl->widget, place);
-    m_impl->deviceContext = std::make_unique<DeviceContext>(m_impl->widget);
+    m_deviceContext = std::make_unique<DeviceContext>(m_impl->widget);
 }
 
 PictureBox::~PictureBox() { delete m_impl->widget; }
@@ -62,7 +62,7 @@ void PictureBox::drawLine(float x1, float y1, float x2, float y2, Colour colour)
         return;
     const QPointF from { x1, y1 };
     const QPointF to { x2, y2 };
-    const qreal width = m_impl->lineWidth;
+    const qreal width = m_lineWidth;
     QPainter painter { &widget.image() };
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(QPen { toQColor(colour), width, Qt::SolidLine });
@@ -71,22 +71,11 @@ void PictureBox::drawLine(float x1, float y1, float x2, float y2, Colour colour)
     widget.imageChanged(reachOfLine(from, to, width, widget.image().rect()));
 }
 
-void PictureBox::setLineWidth(std::int16_t pixels)
-{
-    if (pixels < 1)
-        raiseToolkitError("invalid line width");
-    m_impl->lineWidth = pixels;
-}
-
 void PictureBox::setAccessibleName(const std::string& name)
 {
     m_impl->live().setAccessibleName(QString::fromStdString(name));
 }
 
-DeviceContext* PictureBox::deviceContext()
-{
-    m_impl->live();
-    return m_impl->deviceContext.get();
-}
+void PictureBox::requireLive() const { m_impl->live(); }
 
 } // namespace platform

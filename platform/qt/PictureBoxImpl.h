@@ -13,8 +13,6 @@ namespace platform {
 struct PictureBox::Impl
 {
     QPointer<qt::PictureBoxWidget> widget;
-    std::int16_t lineWidth { 1 };
-    std::unique_ptr<DeviceContext> deviceContext;
 
     qt::PictureBoxWidget& live() const
     {

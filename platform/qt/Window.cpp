@@ -1,6 +1,5 @@
 #include "platform/Window.h"
 
-#include "platform/Handler.h"
 #include "platform/qt/FormWidget.h"
 #include "platform/qt/ScreenFit.h"
 #include "platform/qt/Twips.h"
@@ -8,7 +7,6 @@
 #include "platform/qt/WindowImpl.h"
 
 #include <QIcon>
-#include <algorithm>
 
 namespace platform {
 
@@ -17,19 +15,15 @@ void Window::Impl::place(QWidget& control, const ControlPlace& place)
     control.setGeometry(qt::twipsToPixels(place.rect));
     if (control.focusPolicy() == Qt::NoFocus)
         return;
-    const auto later = std::upper_bound(tabOrder.begin(), tabOrder.end(), place.tabIndex,
-        [](int index, const auto& entry) { return index < entry.first; });
-    tabOrder.emplace(later, place.tabIndex, &control);
+    insertInTabOrder(tabOrder, place.tabIndex, QPointer<QWidget> { &control });
     for (std::size_t i = 1; i < tabOrder.size(); ++i)
         QWidget::setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
 }
 
-bool Window::Impl::unload() const
+void Window::Impl::focusFirstControl() const
 {
-    std::int16_t cancel { 0 };
-    if (unloadHandler)
-        callHandler([&] { unloadHandler(cancel); });
-    return cancel == 0;
+    if (!tabOrder.empty() && tabOrder.front().second)
+        tabOrder.front().second->setFocus(Qt::OtherFocusReason);
 }
 
 Window::Window(
@@ -40,18 +34,11 @@ Window::Window(
         qt::twipsToPixels(clientHeightTwips) };
     qt::checkWindowFitsScreen(clientSize);
     m_impl->widget = std::make_unique<qt::FormWidget>(
-        clientSize, [impl = m_impl.get()] { return impl->unload(); });
+        clientSize, [events = &m_events] { return events->unload(); });
     m_impl->widget->setWindowTitle(QString::fromStdString(title));
 }
 
 Window::~Window() = default;
-
-void Window::onLoad(std::function<void()> handler) { m_impl->loadHandler = std::move(handler); }
-
-void Window::onUnload(std::function<void(std::int16_t& cancel)> handler)
-{
-    m_impl->unloadHandler = std::move(handler);
-}
 
 void Window::setIcon(const std::string& name)
 {
@@ -61,23 +48,13 @@ void Window::setIcon(const std::string& name)
 
 void Window::show()
 {
-    if (!m_impl->loaded) {
-        m_impl->loaded = true;
+    if (m_events.loading()) {
         // Chosen once every control is there, and inherited by all of them.
         m_impl->widget->setFont(qt::windowFont(m_impl->captions));
-        if (m_impl->loadHandler)
-            callHandler(m_impl->loadHandler);
-        focusFirstControl();
+        m_events.load();
+        m_impl->focusFirstControl();
     }
     m_impl->widget->show();
-}
-
-void Window::focusFirstControl()
-{
-    // Left to itself the toolkit would focus the first control created, not the first in order.
-    const auto& order = m_impl->tabOrder;
-    if (!order.empty() && order.front().second)
-        order.front().second->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace platform

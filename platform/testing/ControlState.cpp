@@ -1,8 +1,11 @@
 #include "platform/testing/ControlState.h"
 
 #include "platform/CommandButtonArray.h"
+#include "platform/PictureBox.h"
 
 namespace platform::testing {
+
+std::int16_t lineWidth(const PictureBox& picture) { return picture.m_lineWidth; }
 
 CommandButton& member(CommandButtonArray& array, std::int16_t index)
 {

@@ -229,7 +229,7 @@ PictureBox::PictureBox(Window& window, const ControlPlace& place, Colour backgro
     m_impl->form = &form;
     form.pictures.push_back(m_impl.get());
     SetWindowLongPtrW(m_impl->handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(m_impl.get()));
-    m_impl->deviceContext = std::make_unique<DeviceContext>(*m_impl);
+    m_deviceContext = std::make_unique<DeviceContext>(*m_impl);
     clear();
 }
 
@@ -273,7 +273,7 @@ void PictureBox::clear()
 void PictureBox::drawLine(float x1, float y1, float x2, float y2, Colour colour)
 {
     m_impl->live();
-    const int width = m_impl->lineWidth;
+    const int width = m_lineWidth;
     const POINT from { penCoordinate(x1, width), penCoordinate(y1, width) };
     const POINT to { penCoordinate(x2, width), penCoordinate(y2, width) };
     // A round-capped pen, the system's default for wide ones: its ends stay within the pixels
@@ -298,13 +298,6 @@ void PictureBox::drawLine(float x1, float y1, float x2, float y2, Colour colour)
         std::max(from.x, to.x) + reach + 1, std::max(from.y, to.y) + reach + 1 });
 }
 
-void PictureBox::setLineWidth(std::int16_t pixels)
-{
-    if (pixels < 1)
-        raiseToolkitError("invalid line width");
-    m_impl->lineWidth = pixels;
-}
-
 void PictureBox::setAccessibleName(const std::string& name)
 {
     // A window of a class the system does not know goes by its text; the picture never draws it.
@@ -312,11 +305,7 @@ void PictureBox::setAccessibleName(const std::string& name)
         raiseToolkitError("the name could not be set");
 }
 
-DeviceContext* PictureBox::deviceContext()
-{
-    m_impl->live();
-    return m_impl->deviceContext.get();
-}
+void PictureBox::requireLive() const { m_impl->live(); }
 
 } // namespace platform
 

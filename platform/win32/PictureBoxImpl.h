@@ -47,11 +47,9 @@ struct PictureBox::Impl
     HGDIOBJ replacedBitmap { nullptr };
     std::uint32_t* bits { nullptr };
     HBRUSH background { nullptr };
-    std::int16_t lineWidth { 1 };
     // In the window's coordinates. Asking the system for each drawing's paint costs more than
     // the drawing under Wine, so the event pump asks once a pass for all that changed.
     RECT unshown {};
-    std::unique_ptr<DeviceContext> deviceContext;
 };
 
 } // namespace platform

@@ -81,9 +81,7 @@ HWND Window::Impl::createControl(const wchar_t* className, const std::wstring& t
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     if (!(style & WS_TABSTOP))
         return control;
-    const auto later = std::upper_bound(tabOrder.begin(), tabOrder.end(), place.tabIndex,
-        [](std::int32_t index, const auto& entry) { return index < entry.first; });
-    const auto placed = tabOrder.emplace(later, place.tabIndex, control);
+    const auto placed = insertInTabOrder(tabOrder, place.tabIndex, control);
     // Only the stacking order of the controls changes; none overlaps another. A control left out
     // of place would show in the keyboard tests.
     const HWND above = placed == tabOrder.begin() ? HWND_TOP : std::prev(placed)->second;
@@ -97,14 +95,6 @@ void Window::Impl::forget(HWND control)
     clickHandlers.erase(GetDlgCtrlID(control));
     if (lastFocus == control)
         lastFocus = nullptr;
-}
-
-bool Window::Impl::unload() const
-{
-    std::int16_t cancel { 0 };
-    if (unloadHandler)
-        callHandler([&] { unloadHandler(cancel); });
-    return cancel == 0;
 }
 
 void Window::Impl::endIfHostWindowLost()
@@ -157,7 +147,7 @@ LRESULT Window::Impl::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         }
         return 0;
     case WM_CLOSE:
-        if (unload()) {
+        if (!events || events->unload()) {
             // The last window is gone: the event loop ends, as the toolkit's would.
             DestroyWindow(handle);
             PostQuitMessage(0);
@@ -172,6 +162,7 @@ Window::Window(
     const std::string& title, std::int32_t clientWidthTwips, std::int32_t clientHeightTwips)
     : m_impl { std::make_unique<Impl>() }
 {
+    m_impl->events = &m_events;
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     m_impl->owner = CreateWindowExW(
         0, win32::OwnerClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr);
@@ -214,13 +205,6 @@ Window::~Window()
     DestroyIcon(m_impl->smallIcon);
 }
 
-void Window::onLoad(std::function<void()> handler) { m_impl->loadHandler = std::move(handler); }
-
-void Window::onUnload(std::function<void(std::int16_t& cancel)> handler)
-{
-    m_impl->unloadHandler = std::move(handler);
-}
-
 void Window::setIcon(const std::string& name)
 {
     // The program's icon resource, at the sizes the title bar and the task switcher take. A
@@ -240,18 +224,13 @@ void Window::setIcon(const std::string& name)
 
 void Window::show()
 {
-    if (!m_impl->loaded) {
-        m_impl->loaded = true;
-        if (m_impl->loadHandler)
-            callHandler(m_impl->loadHandler);
-    }
+    if (m_events.loading())
+        m_events.load();
     // Showing activates the window, and its activation puts the focus on the first control.
     // The answer is whether it was visible before, not an error.
     ShowWindow(m_impl->handle, SW_SHOWNORMAL);
-    focusFirstControl();
+    m_impl->focusFirst();
 }
-
-void Window::focusFirstControl() { m_impl->focusFirst(); }
 
 } // namespace platform
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "platform/FormEvents.h"
 #include "platform/Layout.h"
 #include "platform/PictureBox.h"
+#include "platform/TabOrder.h"
 #include "platform/Timer.h"
 #include "platform/Window.h"
 #include "platform/win32/HostWindowWatch.h"
@@ -31,8 +33,6 @@ struct Window::Impl
     void forget(HWND control);
     RECT pixelsOf(const TwipRect& rect) const;
 
-    // Runs the unload handler; false when it cancelled the closing.
-    bool unload() const;
     void focusFirst() const;
     // Ends the program, as on Linux, when another client has destroyed the window under Wine.
     void endIfHostWindowLost();
@@ -44,12 +44,10 @@ struct Window::Impl
     HFONT font { nullptr };
     HICON bigIcon { nullptr };
     HICON smallIcon { nullptr };
-    std::function<void()> loadHandler;
-    std::function<void(std::int16_t& cancel)> unloadHandler;
-    bool loaded { false };
-    // The focusable controls with their tab indices, in keyboard order, which is also their
-    // order on the screen's stack: the dialog manager's Tab follows that.
-    std::vector<std::pair<std::int32_t, HWND>> tabOrder;
+    // The window's own, which its closing runs.
+    const FormEvents* events { nullptr };
+    // Also the controls' order on the screen's stack: the dialog manager's Tab follows that.
+    TabOrder<HWND> tabOrder;
     HWND lastFocus { nullptr };
     int nextControlId { 100 };
     std::map<int, std::function<void()>*> clickHandlers;

@@ -89,7 +89,7 @@ void KorvaneTest::awaitTheManagersHold()
     // stays, or where no manager takes the window on, is not waited for past the patience.
     // The Windows build never hands its window back, and openbox goes on offering it minimise,
     // so under Wine the window is held once it is shown in the normal state.
-    const x11::WindowProperties& properties { display().properties() };
+    const harness::DisplayProperties& properties { display().properties() };
     const bool offerMayGo { !underWine() };
     const auto held = [&] {
         const auto state = properties.items(m_window, "WM_STATE");

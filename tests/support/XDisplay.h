@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/qt/x11/WindowProperties.h"
+#include "tests/support/DisplayProperties.h"
 #include "tests/support/Picture.h"
 #include "tests/support/Screen.h"
 
@@ -25,7 +25,7 @@ public:
     const std::string& name() const { return m_name; }
     xcb_connection_t* connection() const { return m_connection.get(); }
     xcb_window_t root() const { return m_root; }
-    const x11::WindowProperties& properties() const { return m_properties; }
+    const DisplayProperties& properties() const { return m_properties; }
 
     // The resolution that a toolkit takes the screen to have: its Xft.dpi resource, else 96.
     int dpi() const;
@@ -56,7 +56,7 @@ private:
     std::string m_name;
     std::unique_ptr<xcb_connection_t, Disconnect> m_connection;
     xcb_window_t m_root { XCB_NONE };
-    x11::WindowProperties m_properties;
+    DisplayProperties m_properties;
 };
 
 } // namespace harness

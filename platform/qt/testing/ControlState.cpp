@@ -16,8 +16,6 @@ Colour pixel(const PictureBox& picture, std::int32_t x, std::int32_t y)
     return rgb(qRed(value), qGreen(value), qBlue(value));
 }
 
-std::int16_t lineWidth(const PictureBox& picture) { return picture.impl().lineWidth; }
-
 std::int32_t interval(const Timer& timer) { return timer.impl().timer.interval(); }
 
 std::string text(const TextBox& box)

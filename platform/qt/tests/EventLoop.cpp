@@ -10,10 +10,12 @@ namespace korvane::qttests {
 
 namespace {
 
+// As the event loop would run them, objects deleted later included: outside a loop the toolkit
+// deletes them only when asked.
 void runEventsOnce()
 {
-    QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace
@@ -25,7 +27,7 @@ bool eventually(const std::function<bool()>& condition, int milliseconds)
         if (deadline.hasExpired())
             return false;
         runEventsOnce();
-        QThread::msleep(5);
+        QThread::msleep(10);
     }
     return true;
 }

@@ -1,7 +1,6 @@
-#include "platform/Application.h"
-#include "platform/testing/Seams.h"
+#include "platform/qt/ToolkitApplication.h"
 
-#include <QByteArray>
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
@@ -10,8 +9,9 @@ int main(int argc, char** argv)
     // Listing the tests needs no window system.
     if (GTEST_FLAG_GET(list_tests))
         return RUN_ALL_TESTS();
-    // The program's own application, on the platform the test's environment names.
-    platform::testing::drawOffscreen(qgetenv("QT_QPA_PLATFORM") == "offscreen");
-    platform::Application application;
+    // The backend's own application, on the platform that the test's environment names, under
+    // the test program's name and with the screen's logical resolution at 96 dpi.
+    QCoreApplication::setAttribute(Qt::AA_Use96Dpi, true);
+    platform::qt::ToolkitApplication application { argc, argv };
     return RUN_ALL_TESTS();
 }

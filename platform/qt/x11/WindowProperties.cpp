@@ -6,13 +6,6 @@
 
 namespace x11 {
 
-namespace {
-
-// Long enough for every property read here: an icon of three sizes is about 3,500 items.
-constexpr std::uint32_t LongestProperty { 1 << 16 };
-
-} // namespace
-
 WindowProperties::WindowProperties(xcb_connection_t* connection)
     : m_connection { connection }
 { }
@@ -29,16 +22,6 @@ xcb_atom_t WindowProperties::atom(std::string_view name) const
     return value;
 }
 
-std::string WindowProperties::atomName(xcb_atom_t atom) const
-{
-    const auto reply
-        = fetch(m_connection, xcb_get_atom_name_reply, xcb_get_atom_name(m_connection, atom));
-    if (!reply)
-        return {};
-    return { xcb_get_atom_name_name(reply.get()),
-        static_cast<std::size_t>(xcb_get_atom_name_name_length(reply.get())) };
-}
-
 std::vector<std::uint32_t> WindowProperties::items(
     xcb_window_t window, std::string_view property) const
 {
@@ -49,17 +32,6 @@ std::vector<std::uint32_t> WindowProperties::items(
         return {};
     const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
     return { values, values + xcb_get_property_value_length(reply.get()) / 4 };
-}
-
-std::string WindowProperties::text(xcb_window_t window, std::string_view property) const
-{
-    const auto reply = fetch(m_connection, xcb_get_property_reply,
-        xcb_get_property(m_connection, 0, window, atom(property), XCB_GET_PROPERTY_TYPE_ANY, 0,
-            LongestProperty));
-    if (!reply || reply->format != 8)
-        return {};
-    const auto* bytes = static_cast<const char*>(xcb_get_property_value(reply.get()));
-    return { bytes, static_cast<std::size_t>(xcb_get_property_value_length(reply.get())) };
 }
 
 bool WindowProperties::holds(
@@ -79,15 +51,6 @@ void WindowProperties::appendAtom(
     // property left to miss.
     xcb_change_property(
         m_connection, XCB_PROP_MODE_APPEND, window, atom(property), XCB_ATOM_ATOM, 32, 1, &added);
-    xcb_flush(m_connection);
-}
-
-void WindowProperties::replaceText(
-    xcb_window_t window, std::string_view property, std::string_view text) const
-{
-    // Unchecked, as above; the next read of the property shows whether it took.
-    xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, atom(property),
-        XCB_ATOM_STRING, 8, static_cast<std::uint32_t>(text.size()), text.data());
     xcb_flush(m_connection);
 }
 

@@ -15,20 +15,20 @@ namespace x11 {
 class WindowProperties final
 {
 public:
+    // In 32-bit items, long enough for every property read: an icon of three sizes is about
+    // 3,500 items.
+    static constexpr std::uint32_t LongestProperty { 1 << 16 };
+
     explicit WindowProperties(xcb_connection_t* connection);
 
     xcb_atom_t atom(std::string_view name) const;
-    std::string atomName(xcb_atom_t atom) const;
 
     // The items of a property in 32-bit format: cardinals, atoms, window ids.
     std::vector<std::uint32_t> items(xcb_window_t window, std::string_view property) const;
-    // The bytes of a property in 8-bit format, such as a name.
-    std::string text(xcb_window_t window, std::string_view property) const;
     // Whether a list of atoms, such as the window's states, holds this one.
     bool holds(xcb_window_t window, std::string_view property, std::string_view value) const;
 
     void appendAtom(xcb_window_t window, std::string_view property, std::string_view value) const;
-    void replaceText(xcb_window_t window, std::string_view property, std::string_view text) const;
 
 private:
     xcb_connection_t* m_connection { nullptr };

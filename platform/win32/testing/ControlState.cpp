@@ -23,8 +23,6 @@ Colour pixel(const PictureBox& control, std::int32_t x, std::int32_t y)
         static_cast<int>(value & 0xFF));
 }
 
-std::int16_t lineWidth(const PictureBox& picture) { return picture.impl().lineWidth; }
-
 std::int32_t interval(const Timer& timer) { return timer.impl().interval; }
 
 std::string text(const TextBox& box)

@@ -122,7 +122,8 @@ std::vector<HWND> controls(const OscilloscopeForm& form)
 {
     auto& buttons = const_cast<OscilloscopeForm&>(form).cmdBtn;
     return { form.Command1.impl().handle, form.Text2.impl().handle, form.Text1.impl().handle,
-        buttons[1].impl().handle, buttons[0].impl().handle, form.Signal.impl().handle,
+        platform::testing::member(buttons, 1).impl().handle,
+        platform::testing::member(buttons, 0).impl().handle, form.Signal.impl().handle,
         form.Label1.impl().handle };
 }
 
