@@ -128,7 +128,8 @@ protected:
             << "wmctrl " << harness::describeStatus(result.status) << ": " << result.err;
     }
 
-    // Its own size, with the plot where the layout puts it, and in no state of another size.
+    // Its own size, with the plot where the layout puts it, in no state of another size, and its
+    // title bar on the screen.
     ::testing::AssertionResult keepsItsSize() const
     {
         const ScreenRect client { display().clientArea(window()) };
@@ -139,6 +140,14 @@ protected:
         for (const char* state : { "FULLSCREEN", "MAXIMIZED_VERT", "MAXIMIZED_HORZ" })
             if (inState(state))
                 return ::testing::AssertionFailure() << named(display(), window(), "_NET_WM_STATE");
+        // Under Wine the window goes back to the place that Wine last knew, which may be the
+        // screen's corner where the manager's fullscreen put it; the Windows build cannot tell
+        // that from a move.
+        const harness::FrameExtents extents { display().frameExtents(window()) };
+        if (!underWine() && (client.x - extents.left < 0 || client.y - extents.top < 0))
+            return ::testing::AssertionFailure()
+                << "the frame's corner is off the screen, at " << client.x - extents.left << ","
+                << client.y - extents.top;
         if (!plotShows(DarkGrey))
             return ::testing::AssertionFailure() << "the plot is not where the layout puts it";
         return ::testing::AssertionSuccess();
@@ -198,6 +207,7 @@ TEST_P(ManagerTest, ShowsItsWindowOnceAndNeverTakesItAway)
 TEST_P(ManagerTest, KeepsItsSizeWhateverIsAsked)
 {
     awaitTheManagersHold();
+    ASSERT_TRUE(keepsItsSize()) << "before any request";
     for (const SizeRequest& request : SizeRequests) {
         const auto& managers = request.managers;
         if (!managers.empty()
@@ -314,6 +324,24 @@ TEST_P(ManagerAfterTheWindowTest, FrameWithItsTitleBarStaysOnTheScreen)
     EXPECT_LE(client.y + client.height + extents.bottom, screen.height_in_pixels);
     EXPECT_EQ(client.width, geometry().clientArea().width);
     EXPECT_EQ(client.height, geometry().clientArea().height);
+}
+
+TEST_P(ManagerAfterTheWindowTest, OffersNeitherMinimiseNorMaximiseEither)
+{
+    if (underWine() && GetParam().manager == WindowManager::Openbox)
+        GTEST_SKIP() << "openbox offers minimise to a Windows window, as when it starts first";
+    ownSession().startWindowManager();
+    ASSERT_TRUE(eventually([&] { return offers(display(), window(), "CLOSE"); }, ManagerPatience))
+        << "the manager never took the window on";
+    // Not an expectation of its own: the window may be told its kind once the manager has it.
+    static_cast<void>(
+        eventually([&] { return !offers(display(), window(), "MINIMIZE"); }, ManagerPatience));
+    pause(RequestSettle);
+    const std::string named { e2e::named(display(), window(), "_NET_WM_ALLOWED_ACTIONS") };
+    EXPECT_FALSE(offers(display(), window(), "MINIMIZE")) << named;
+    EXPECT_FALSE(offers(display(), window(), "MAXIMIZE_HORZ")) << named;
+    EXPECT_FALSE(offers(display(), window(), "MAXIMIZE_VERT")) << named;
+    EXPECT_TRUE(onTheScreen(display(), window()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Managers, ManagerAfterTheWindowTest, Managers, CaseName {});
