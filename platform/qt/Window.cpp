@@ -67,6 +67,10 @@ void Window::show()
         focusFirstControl();
     }
     m_impl->widget->show();
+    // The window that the user has just started asks for the keyboard, as a Windows program
+    // has it at start: some window managers give it only to windows of the normal kind when
+    // they show, and openbox takes this one as a toolbar.
+    m_impl->widget->activateWindow();
 }
 
 void Window::focusFirstControl()

@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QWidget>
+#include <algorithm>
 #include <array>
 
 namespace platform::qt {
@@ -189,13 +190,24 @@ void X11TopLevel::refuseMinimise() const
         replaceItems("_MOTIF_WM_HINTS", m_properties.atom("_MOTIF_WM_HINTS"), motif);
 }
 
+bool X11TopLevel::holdsEither(const std::array<std::string_view, 2>& states) const
+{
+    return m_properties.holds(id(), "_NET_WM_STATE", states[0])
+        || (!states[1].empty() && m_properties.holds(id(), "_NET_WM_STATE", states[1]));
+}
+
+bool X11TopLevel::inSizingState() const
+{
+    return std::any_of(SizingStates.begin(), SizingStates.end(),
+        [this](const auto& states) { return holdsEither(states); });
+}
+
 void X11TopLevel::refuseStates() const
 {
     // The window has one size. A manager may make it fullscreen or maximised all the same, from
     // its keys, its menu or another client's request; the window takes such a state off again.
     for (const auto& pair : SizingStates) {
-        if (!m_properties.holds(id(), "_NET_WM_STATE", pair[0])
-            && (pair[1].empty() || !m_properties.holds(id(), "_NET_WM_STATE", pair[1])))
+        if (!holdsEither(pair))
             continue;
         xcb_client_message_event_t message {};
         message.response_type = XCB_CLIENT_MESSAGE;
@@ -218,9 +230,11 @@ void X11TopLevel::refuseStates() const
 void X11TopLevel::keepSize(const xcb_configure_notify_event_t& event) const
 {
     // A manager may give the window another size than the one its hints fix, when another
-    // client asks for one or in a state it has not yet taken off; the window asks for its own
-    // size back. The hints hold it in the screen's pixels.
-    if (event.window != id())
+    // client asks for one; the window asks for its own size back. The hints hold it in the
+    // screen's pixels. In a fullscreen or maximised state that the window has asked to be taken
+    // off, the manager gives the window its size and place back itself once it has done so, and
+    // a request now would become the place to go back to.
+    if (event.window != id() || inSizingState())
         return;
     const auto hints = m_properties.items(id(), "WM_NORMAL_HINTS");
     if (hints.size() < SizeHintsItems || (hints[0] & MinimumSizeFlag) == 0)

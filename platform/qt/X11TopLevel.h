@@ -3,6 +3,7 @@
 #include "x11/WindowProperties.h"
 
 #include <QAbstractNativeEventFilter>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -50,6 +51,8 @@ private:
     void becomeToolbar() const;
     void keepFrameCorner() const;
     void refuseMinimise() const;
+    bool holdsEither(const std::array<std::string_view, 2>& states) const;
+    bool inSizingState() const;
     void refuseStates() const;
     void keepSize(const xcb_configure_notify_event_t& event) const;
     void followState(bool deleted) const;

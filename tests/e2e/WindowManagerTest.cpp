@@ -204,6 +204,22 @@ TEST_P(ManagerTest, ShowsItsWindowOnceAndNeverTakesItAway)
     EXPECT_EQ(counts.maps, 1);
 }
 
+// A person who uses the keyboard alone starts a sweep as soon as the window shows: the window
+// has the keyboard from the start, with no click or activation by the test.
+TEST_P(ManagerTest, TakesTheKeyboardAtStartSoThatKeysAloneStartASweep)
+{
+    if (underWine() && GetParam().manager == WindowManager::Icewm)
+        GTEST_SKIP() << "Wine's X11 driver asks icewm for the focus through WM_TAKE_FOCUS alone, "
+                        "with the message's time, and icewm keeps the focus on its own window; "
+                        "no call of a Windows program changes that (see README)";
+    awaitTheManagersHold();
+    pressKeys({ "Tab", "space" });
+    // The lowest graticule line lies on the plot's bottom row once a sweep has begun.
+    EXPECT_TRUE(
+        eventually([&] { return plotPixel(100, PlotHeight - 1) == Olive; }, ManagerPatience))
+        << "Tab and Space did not reach the Start button";
+}
+
 TEST_P(ManagerTest, KeepsItsSizeWhateverIsAsked)
 {
     awaitTheManagersHold();
