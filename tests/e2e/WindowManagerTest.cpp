@@ -3,6 +3,7 @@
 // after the program.
 #include "OwnSession.h"
 #include "ProgramUnderTest.h"
+#include "tests/support/Environment.h"
 #include "tests/support/MapWatch.h"
 
 #include <algorithm>
@@ -222,6 +223,8 @@ TEST_P(ManagerTest, TakesTheKeyboardAtStartSoThatKeysAloneStartASweep)
 
 TEST_P(ManagerTest, KeepsItsSizeWhateverIsAsked)
 {
+    if (!harness::foundInPath("wmctrl"))
+        GTEST_SKIP() << "not on this machine: wmctrl is not installed";
     awaitTheManagersHold();
     ASSERT_TRUE(keepsItsSize()) << "before any request";
     for (const SizeRequest& request : SizeRequests) {
