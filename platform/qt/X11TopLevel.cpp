@@ -22,6 +22,8 @@ constexpr std::uint32_t MinimumSizeFlag { 1U << 4 };
 constexpr std::uint32_t GravityFlag { 1U << 9 };
 constexpr std::uint32_t RemoveState { 0 };
 constexpr std::uint32_t FromAnApplication { 1 };
+// Requests for the window's own size in a row that the manager answers with another one.
+constexpr int MostSizeRequests { 3 };
 
 // The states that would give the window another size than its own, in the pairs that one
 // request takes off.
@@ -227,21 +229,27 @@ void X11TopLevel::refuseStates() const
     xcb_flush(m_connection);
 }
 
-void X11TopLevel::keepSize(const xcb_configure_notify_event_t& event) const
+void X11TopLevel::keepSize(const xcb_configure_notify_event_t& event)
 {
     // A manager may give the window another size than the one its hints fix, when another
     // client asks for one; the window asks for its own size back. The hints hold it in the
     // screen's pixels. In a fullscreen or maximised state that the window has asked to be taken
     // off, the manager gives the window its size and place back itself once it has done so, and
-    // a request now would become the place to go back to.
-    if (event.window != id() || inSizingState())
+    // a request now would become the place to go back to. A manager that insists on its size
+    // time after time, such as a tiling one, is left to it: the two would go on for ever.
+    if (event.window != id())
         return;
     const auto hints = m_properties.items(id(), "WM_NORMAL_HINTS");
     if (hints.size() < SizeHintsItems || (hints[0] & MinimumSizeFlag) == 0)
         return;
     const std::array<std::uint32_t, 2> size { hints[MinimumWidthItem], hints[MinimumHeightItem] };
-    if (event.width == size[0] && event.height == size[1])
+    if (event.width == size[0] && event.height == size[1]) {
+        m_sizeRequests = 0;
         return;
+    }
+    if (inSizingState() || m_sizeRequests >= MostSizeRequests)
+        return;
+    ++m_sizeRequests;
     // Unchecked: a window gone meanwhile shows as its destruction.
     xcb_configure_window(
         m_connection, id(), XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size.data());

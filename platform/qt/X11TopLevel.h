@@ -54,7 +54,7 @@ private:
     bool holdsEither(const std::array<std::string_view, 2>& states) const;
     bool inSizingState() const;
     void refuseStates() const;
-    void keepSize(const xcb_configure_notify_event_t& event) const;
+    void keepSize(const xcb_configure_notify_event_t& event);
     void followState(bool deleted) const;
     void mapAgain() const;
 
@@ -62,6 +62,8 @@ private:
     xcb_connection_t* m_connection { nullptr };
     std::function<void()> m_destroyed;
     x11::WindowProperties m_properties;
+    // Since the window last had its own size.
+    int m_sizeRequests { 0 };
 };
 
 } // namespace platform::qt
