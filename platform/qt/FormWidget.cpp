@@ -33,7 +33,7 @@ FormWidget::FormWidget(QSize clientSize, std::function<bool()> mayClose)
 void FormWidget::showEvent(QShowEvent* event)
 {
     if (m_x11)
-        m_x11->keepOffTaskbar();
+        m_x11->beforeMapping();
     QWidget::showEvent(event);
 }
 

@@ -3,23 +3,34 @@
 #include "platform/qt/x11/Reply.h"
 
 #include <QGuiApplication>
-#include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <array>
-#include <chrono>
-#include <cstring>
 
 namespace platform::qt {
 
 namespace {
 
-// From the window manager conventions: WM_STATE's first item, and the size hints' layout.
-constexpr std::uint32_t WithdrawnState { 0 };
+// From the window manager conventions: WM_STATE's first item, the size hints' layout, and
+// _NET_WM_STATE's request.
 constexpr std::uint32_t IconicState { 3 };
 constexpr std::size_t SizeHintsItems { 18 };
+constexpr std::size_t MinimumWidthItem { 5 };
+constexpr std::size_t MinimumHeightItem { 6 };
 constexpr std::size_t GravityItem { 17 };
+constexpr std::uint32_t MinimumSizeFlag { 1U << 4 };
 constexpr std::uint32_t GravityFlag { 1U << 9 };
-constexpr std::chrono::milliseconds WithdrawPatience { 1000 };
+constexpr std::uint32_t RemoveState { 0 };
+constexpr std::uint32_t FromAnApplication { 1 };
+// Requests for the window's own size in a row that the manager answers with another one.
+constexpr int MostSizeRequests { 3 };
+
+// The states that would give the window another size than its own, in the pairs that one
+// request takes off.
+constexpr std::array<std::array<std::string_view, 2>, 2> SizingStates { {
+    { "_NET_WM_STATE_FULLSCREEN", {} },
+    { "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ" },
+} };
 
 } // namespace
 
@@ -52,6 +63,14 @@ X11TopLevel::~X11TopLevel()
 
 xcb_window_t X11TopLevel::id() const { return static_cast<xcb_window_t>(m_window.internalWinId()); }
 
+xcb_window_t X11TopLevel::root() const
+{
+    // The root of the window's own screen, which need not be the display's first.
+    const auto geometry
+        = x11::fetch(m_connection, xcb_get_geometry_reply, xcb_get_geometry(m_connection, id()));
+    return geometry ? geometry->root : xcb_window_t { XCB_WINDOW_NONE };
+}
+
 bool X11TopLevel::atomIs(xcb_atom_t atom, std::string_view name) const
 {
     return atom != XCB_ATOM_NONE && atom == m_properties.atom(name);
@@ -66,14 +85,43 @@ void X11TopLevel::replaceItems(
     xcb_flush(m_connection);
 }
 
+void X11TopLevel::beforeMapping() const
+{
+    if (id() == XCB_WINDOW_NONE)
+        return;
+    keepOffTaskbar();
+    if (managerMinimisesEveryNormalWindow())
+        becomeToolbar();
+}
+
 void X11TopLevel::keepOffTaskbar() const
 {
     // No window flag of the toolkit keeps a normal window off the taskbar, and a tool window
     // would no longer end the program when closed.
-    if (id() == XCB_WINDOW_NONE || m_properties.atom("_NET_WM_STATE_SKIP_TASKBAR") == XCB_ATOM_NONE
+    if (m_properties.atom("_NET_WM_STATE_SKIP_TASKBAR") == XCB_ATOM_NONE
         || m_properties.holds(id(), "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR"))
         return;
     m_properties.appendAtom(id(), "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR");
+}
+
+bool X11TopLevel::managerMinimisesEveryNormalWindow() const
+{
+    // Openbox offers to minimise a normal window whatever its Motif hints say. The manager names
+    // itself on a window of its own that the root points to.
+    const auto check = m_properties.items(root(), "_NET_SUPPORTING_WM_CHECK");
+    return !check.empty() && m_properties.text(check.front(), "_NET_WM_NAME") == "Openbox";
+}
+
+void X11TopLevel::becomeToolbar() const
+{
+    // A toolbar is never minimised or maximised, and a manager that knows no toolbars takes the
+    // normal kind after it. Managers that honour the Motif hints keep the normal kind alone:
+    // some of them would leave a toolbar without a frame or without the focus.
+    if (m_properties.holds(id(), "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_TOOLBAR"))
+        return;
+    replaceItems("_NET_WM_WINDOW_TYPE", XCB_ATOM_ATOM,
+        { m_properties.atom("_NET_WM_WINDOW_TYPE_TOOLBAR"),
+            m_properties.atom("_NET_WM_WINDOW_TYPE_NORMAL") });
 }
 
 bool X11TopLevel::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
@@ -91,6 +139,9 @@ bool X11TopLevel::nativeEventFilter(const QByteArray& eventType, void* message, 
     case XCB_PROPERTY_NOTIFY:
         propertyChanged(*reinterpret_cast<const xcb_property_notify_event_t*>(event));
         break;
+    case XCB_CONFIGURE_NOTIFY:
+        keepSize(*reinterpret_cast<const xcb_configure_notify_event_t*>(event));
+        break;
     default:
         break;
     }
@@ -105,6 +156,8 @@ void X11TopLevel::propertyChanged(const xcb_property_notify_event_t& event)
         keepFrameCorner();
     else if (atomIs(event.atom, "_NET_WM_ALLOWED_ACTIONS"))
         refuseMinimise();
+    else if (atomIs(event.atom, "_NET_WM_STATE"))
+        refuseStates();
     else if (atomIs(event.atom, "WM_STATE"))
         followState(event.state == XCB_PROPERTY_DELETE);
 }
@@ -125,64 +178,91 @@ void X11TopLevel::keepFrameCorner() const
     replaceItems("WM_NORMAL_HINTS", XCB_ATOM_WM_SIZE_HINTS, hints);
 }
 
-void X11TopLevel::refuseMinimise()
+void X11TopLevel::refuseMinimise() const
 {
-    // Some window managers offer to minimise whatever the Motif hints say, and drop the offer
-    // only for kinds of window that are never minimised, a toolbar among them; they read the kind
-    // only when they take a window on. Where the manager makes the offer, the window is handed
-    // back and taken on again as a toolbar, with the normal kind after it for managers that know
-    // no toolbars. Managers that honour the hints never see the toolbar kind, which some of them
-    // would leave without a frame or without the focus.
-    if (m_withdrawing
-        || !m_properties.holds(id(), "_NET_WM_ALLOWED_ACTIONS", "_NET_WM_ACTION_MINIMIZE")
+    // A manager that offers to minimise the window all the same, such as one that started after
+    // the window was shown, is told that it is a toolbar. Openbox reads the kind again whenever
+    // the Motif hints change, so they are written again as they are: the window stays mapped.
+    if (!m_properties.holds(id(), "_NET_WM_ALLOWED_ACTIONS", "_NET_WM_ACTION_MINIMIZE")
         || m_properties.holds(id(), "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_TOOLBAR"))
         return;
-    replaceItems("_NET_WM_WINDOW_TYPE", XCB_ATOM_ATOM,
-        { m_properties.atom("_NET_WM_WINDOW_TYPE_TOOLBAR"),
-            m_properties.atom("_NET_WM_WINDOW_TYPE_NORMAL") });
-    m_withdrawing = true;
-    withdraw();
-    // Should the manager never let go, the window is not left unmapped.
-    QTimer::singleShot(WithdrawPatience, &m_window, [this] {
-        if (m_withdrawing)
-            mapAgain();
-        m_withdrawing = false;
-    });
+    becomeToolbar();
+    const auto motif = m_properties.items(id(), "_MOTIF_WM_HINTS");
+    if (!motif.empty())
+        replaceItems("_MOTIF_WM_HINTS", m_properties.atom("_MOTIF_WM_HINTS"), motif);
 }
 
-void X11TopLevel::followState(bool deleted)
+bool X11TopLevel::holdsEither(const std::array<std::string_view, 2>& states) const
 {
-    const auto state = m_properties.items(id(), "WM_STATE");
-    const std::uint32_t now { deleted || state.empty() ? WithdrawnState : state.front() };
-    if (now == WithdrawnState) {
-        if (m_withdrawing)
-            mapAgain();
-        m_withdrawing = false;
-    } else if (now == IconicState) {
-        // A manager may minimise the window all the same, when another client asks it to.
-        // Mapping the window again is how a client takes it back.
-        mapAgain();
+    return m_properties.holds(id(), "_NET_WM_STATE", states[0])
+        || (!states[1].empty() && m_properties.holds(id(), "_NET_WM_STATE", states[1]));
+}
+
+bool X11TopLevel::inSizingState() const
+{
+    return std::any_of(SizingStates.begin(), SizingStates.end(),
+        [this](const auto& states) { return holdsEither(states); });
+}
+
+void X11TopLevel::refuseStates() const
+{
+    // The window has one size. A manager may make it fullscreen or maximised all the same, from
+    // its keys, its menu or another client's request; the window takes such a state off again.
+    for (const auto& pair : SizingStates) {
+        if (!holdsEither(pair))
+            continue;
+        xcb_client_message_event_t message {};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = id();
+        message.type = m_properties.atom("_NET_WM_STATE");
+        message.data.data32[0] = RemoveState;
+        message.data.data32[1] = m_properties.atom(pair[0]);
+        message.data.data32[2]
+            = pair[1].empty() ? xcb_atom_t { XCB_ATOM_NONE } : m_properties.atom(pair[1]);
+        message.data.data32[3] = FromAnApplication;
+        // Unchecked: the manager's answer shows as the window's states.
+        xcb_send_event(m_connection, 0, root(),
+            XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+            reinterpret_cast<const char*>(&message));
     }
+    xcb_flush(m_connection);
 }
 
-void X11TopLevel::withdraw() const
+void X11TopLevel::keepSize(const xcb_configure_notify_event_t& event)
 {
-    const auto geometry
-        = x11::fetch(m_connection, xcb_get_geometry_reply, xcb_get_geometry(m_connection, id()));
-    if (!geometry)
+    // A manager may give the window another size than the one its hints fix, when another
+    // client asks for one; the window asks for its own size back. The hints hold it in the
+    // screen's pixels. In a fullscreen or maximised state that the window has asked to be taken
+    // off, the manager gives the window its size and place back itself once it has done so, and
+    // a request now would become the place to go back to. A manager that insists on its size
+    // time after time, such as a tiling one, is left to it: the two would go on for ever.
+    if (event.window != id())
         return;
-    xcb_unmap_window(m_connection, id());
-    // The conventions ask for a synthetic unmap as well, sent to the root, so that the manager
-    // knows the window is withdrawn and not minimised by its client.
-    xcb_unmap_notify_event_t unmap {};
-    unmap.response_type = XCB_UNMAP_NOTIFY;
-    unmap.event = geometry->root;
-    unmap.window = id();
-    std::array<char, 32> wire {};
-    std::memcpy(wire.data(), &unmap, sizeof unmap);
-    xcb_send_event(m_connection, 0, geometry->root,
-        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY, wire.data());
+    const auto hints = m_properties.items(id(), "WM_NORMAL_HINTS");
+    if (hints.size() < SizeHintsItems || (hints[0] & MinimumSizeFlag) == 0)
+        return;
+    const std::array<std::uint32_t, 2> size { hints[MinimumWidthItem], hints[MinimumHeightItem] };
+    if (event.width == size[0] && event.height == size[1]) {
+        m_sizeRequests = 0;
+        return;
+    }
+    if (inSizingState() || m_sizeRequests >= MostSizeRequests)
+        return;
+    ++m_sizeRequests;
+    // Unchecked: a window gone meanwhile shows as its destruction.
+    xcb_configure_window(
+        m_connection, id(), XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size.data());
     xcb_flush(m_connection);
+}
+
+void X11TopLevel::followState(bool deleted) const
+{
+    // A manager may minimise the window all the same, when another client asks it to. Mapping
+    // the window again is how a client takes it back.
+    const auto state = m_properties.items(id(), "WM_STATE");
+    if (!deleted && !state.empty() && state.front() == IconicState)
+        mapAgain();
 }
 
 void X11TopLevel::mapAgain() const

@@ -23,6 +23,11 @@ namespace {
 constexpr DWORD FormStyle { WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN };
 constexpr DWORD FormExtendedStyle { WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT };
 
+// The system's timer that gives the window its size and place again after a change from outside,
+// and how long the window stands still first: longer than the gap between the steps of a drag.
+constexpr UINT_PTR ResizeBackTimer { 1 };
+constexpr UINT ResizeBackDelayMilliseconds { 150 };
+
 // The system's default dialog font, at the window's resolution rather than the system's: its
 // size in whole points, as a dialog's template gives it, made into pixels for the window. The
 // stock font's pixel height is rounded at the system's resolution, so the points are truncated.
@@ -121,6 +126,47 @@ void Window::Impl::focusFirst() const
         SetFocus(target);
 }
 
+void Window::Impl::keepSize(MINMAXINFO& limits) const
+{
+    if (frame.cx == 0)
+        return;
+    // A maximised window, too, would have this size, were it ever maximised.
+    limits.ptMinTrackSize = { frame.cx, frame.cy };
+    limits.ptMaxTrackSize = { frame.cx, frame.cy };
+    limits.ptMaxSize = { frame.cx, frame.cy };
+}
+
+void Window::Impl::keepSize(WINDOWPOS& position) const
+{
+    // Another program's SetWindowPos or MoveWindow, and under Wine the X window manager's
+    // resizing, arrive here; the track sizes bound only the user's dragging.
+    if (frame.cx == 0)
+        return;
+    if ((position.flags & SWP_NOSIZE) == 0) {
+        position.cx = frame.cx;
+        position.cy = frame.cy;
+    }
+    // Under Wine the X window keeps a size or a fullscreen state that the X window manager gave
+    // it: Wine passes nothing back to X while it handles the manager's event, and it has applied
+    // the track sizes before this. Some managers' fullscreen only moves a window of a fixed
+    // size. Once the shown window has stood still for a moment, the frame is changed in place,
+    // and Wine gives the X window its size, place and states again. Setting the timer again
+    // only puts its end off; it fails only for a window gone.
+    if ((position.flags & (SWP_NOSIZE | SWP_NOMOVE)) != (SWP_NOSIZE | SWP_NOMOVE)
+        && IsWindowVisible(handle))
+        SetTimer(handle, ResizeBackTimer, ResizeBackDelayMilliseconds, nullptr);
+}
+
+void Window::Impl::resizeBack() const
+{
+    // Fails only for a window gone, as above. Nothing changes for the system, which has the
+    // frame at its size; the call neither moves nor sizes the frame, so it does not come back
+    // here.
+    KillTimer(handle, ResizeBackTimer);
+    SetWindowPos(handle, nullptr, 0, 0, 0, 0,
+        SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
 LRESULT Window::Impl::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
@@ -146,6 +192,18 @@ LRESULT Window::Impl::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
             focusFirst();
         }
         return 0;
+    case WM_TIMER:
+        if (wParam == ResizeBackTimer)
+            resizeBack();
+        return 0;
+    case WM_GETMINMAXINFO:
+        keepSize(*reinterpret_cast<MINMAXINFO*>(lParam));
+        return 0;
+    case WM_WINDOWPOSCHANGING: {
+        const LRESULT answer { DefWindowProcW(handle, message, wParam, lParam) };
+        keepSize(*reinterpret_cast<WINDOWPOS*>(lParam));
+        return answer;
+    }
     case WM_CLOSE:
         if (!events || events->unload()) {
             // The last window is gone: the event loop ends, as the toolkit's would.
@@ -185,7 +243,8 @@ Window::Window(
     // the client area's size, which the layout's tests would show.
     win32::DpiCalls::system().adjustWindowRectExForDpi(
         &frame, FormStyle, FALSE, FormExtendedStyle, m_impl->dpi);
-    SetWindowPos(m_impl->handle, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+    m_impl->frame = { frame.right - frame.left, frame.bottom - frame.top };
+    SetWindowPos(m_impl->handle, nullptr, 0, 0, m_impl->frame.cx, m_impl->frame.cy,
         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     keepMoveAndClose(m_impl->handle);
     m_impl->font = dialogFont(m_impl->dpi);

@@ -36,11 +36,18 @@ struct Window::Impl
     void focusFirst() const;
     // Ends the program, as on Linux, when another client has destroyed the window under Wine.
     void endIfHostWindowLost();
+    // Holds the frame to its one size, whatever the system, the user or another program asks.
+    void keepSize(MINMAXINFO& limits) const;
+    void keepSize(WINDOWPOS& position) const;
+    // Gives the frame its size anew, for Wine to pass on to the X window.
+    void resizeBack() const;
 
     // Never shown: owning the window keeps it off the taskbar.
     HWND owner { nullptr };
     HWND handle { nullptr };
     UINT dpi { 96 };
+    // The frame's one size, in pixels; empty until the window has been given it.
+    SIZE frame {};
     HFONT font { nullptr };
     HICON bigIcon { nullptr };
     HICON smallIcon { nullptr };

@@ -28,7 +28,7 @@ constexpr Milliseconds SelectPatience { 15000 };
 // A copy that found nothing selected never reaches the clipboard, and Wine's clipboard sometimes
 // keeps its answer back until the next copy; a copy that worked is answered well within this.
 constexpr Milliseconds CopyPatience { 500 };
-// Longer than the program gives a window manager to take the window back.
+// Longer than a window manager takes to answer what the window tells it once it is shown.
 constexpr Milliseconds ManagerPatience { 1500 };
 constexpr std::uint32_t NormalState { 1 };
 
@@ -84,11 +84,11 @@ bool eventually(const std::function<bool()>& condition, Milliseconds patience)
 
 void KorvaneTest::awaitTheManagersHold()
 {
-    // Under a window manager that offers to minimise it, the window hands itself back once and
-    // is taken on again; a click in between would be lost. A build or a session where the offer
-    // stays, or where no manager takes the window on, is not waited for past the patience.
-    // The Windows build never hands its window back, and openbox goes on offering it minimise,
-    // so under Wine the window is held once it is shown in the normal state.
+    // A window manager that offers to minimise the window at first is told in place that it is
+    // a tool bar, and takes the offer back. A build or a session where the offer stays, or
+    // where no manager takes the window on, is not waited for past the patience. Openbox goes
+    // on offering the Windows build minimise, so under Wine the window is held once it is shown
+    // in the normal state.
     const harness::DisplayProperties& properties { display().properties() };
     const bool offerMayGo { !underWine() };
     const auto held = [&] {

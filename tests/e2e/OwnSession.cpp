@@ -13,6 +13,7 @@ void OwnSessionTest::startOwnSession(const harness::SessionSettings& settings)
     if (!missing.empty())
         GTEST_SKIP() << "not on this machine: " << missing;
     m_own = std::make_unique<harness::XSession>(settings);
+    sessionStarted();
     KorvaneTest::SetUp();
 }
 

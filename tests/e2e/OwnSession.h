@@ -16,6 +16,8 @@ protected:
     void startOwnSession(const harness::SessionSettings& settings);
     harness::XSession* chooseSession() override { return m_own.get(); }
     harness::XSession& ownSession() const { return *m_own; }
+    // Runs once the session is up, before the program starts on it.
+    virtual void sessionStarted() { }
     void TearDown() override;
 
 private:

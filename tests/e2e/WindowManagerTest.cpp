@@ -3,7 +3,10 @@
 // after the program.
 #include "OwnSession.h"
 #include "ProgramUnderTest.h"
+#include "tests/support/Environment.h"
+#include "tests/support/MapWatch.h"
 
+#include <algorithm>
 #include <ostream>
 
 namespace e2e {
@@ -16,6 +19,7 @@ constexpr Milliseconds ManagerPatience { 5000 };
 // Time for a manager to act on a request, and for the program to answer what it did.
 constexpr Milliseconds RequestSettle { 500 };
 constexpr Milliseconds PromptExit { 3000 };
+constexpr Milliseconds ToolTimeout { 10000 };
 constexpr std::uint32_t NormalState { 1 };
 // _NET_WM_STATE's action, and the source that pagers and task bars give.
 constexpr std::uint32_t AddState { 1 };
@@ -82,12 +86,73 @@ void requestStates(const harness::XDisplay& display, xcb_window_t window, const 
     xcb_flush(display.connection());
 }
 
+// What would give the window another size: another client, through wmctrl as a pager or a
+// script would ask, or the manager's own keys while the window has the keyboard.
+struct SizeRequest
+{
+    const char* name;
+    std::vector<std::string> wmctrl;
+    std::vector<std::string> keys {};
+    // The managers whose default keys these are.
+    std::vector<WindowManager> managers {};
+};
+
+const std::vector<SizeRequest> SizeRequests {
+    { "another client's fullscreen request", { "-b", "add,fullscreen" } },
+    { "another client's maximise request", { "-b", "add,maximized_vert,maximized_horz" } },
+    { "another client's resize", { "-e", "0,-1,-1,1000,800" } },
+    { "another client's move and resize", { "-e", "0,10,10,300,200" } },
+    { "the manager's fullscreen key", {}, { "alt+F11" },
+        { WindowManager::Icewm, WindowManager::Xfwm4 } },
+    { "the manager's maximise key", {}, { "alt+F10" },
+        { WindowManager::Icewm, WindowManager::Xfwm4 } },
+};
+
 } // namespace
 
 class ManagerTest : public OwnSessionTest, public ::testing::WithParamInterface<ManagerCase>
 {
 protected:
     void SetUp() override { startOwnSession({ .manager = GetParam().manager }); }
+    void sessionStarted() override
+    {
+        m_maps = std::make_unique<harness::MapWatch>(ownSession().display().name());
+    }
+    const harness::MapWatch& maps() const { return *m_maps; }
+
+    void wmctrl(const std::vector<std::string>& args) const
+    {
+        std::vector<std::string> argv { "wmctrl", "-i", "-r", std::to_string(window()) };
+        argv.insert(argv.end(), args.begin(), args.end());
+        const auto result = harness::runTool(argv, session().environment(), ToolTimeout);
+        ASSERT_EQ(result.status, 0)
+            << "wmctrl " << harness::describeStatus(result.status) << ": " << result.err;
+    }
+
+    // Its own size, with the plot where the layout puts it, in no state of another size, and its
+    // title bar on the screen.
+    ::testing::AssertionResult keepsItsSize() const
+    {
+        const ScreenRect client { display().clientArea(window()) };
+        const harness::ClientRect wanted { geometry().clientArea() };
+        if (client.width != wanted.width || client.height != wanted.height)
+            return ::testing::AssertionFailure()
+                << "the client area is " << client.width << " x " << client.height;
+        for (const char* state : { "FULLSCREEN", "MAXIMIZED_VERT", "MAXIMIZED_HORZ" })
+            if (inState(state))
+                return ::testing::AssertionFailure() << named(display(), window(), "_NET_WM_STATE");
+        // Under Wine the window goes back to the place that Wine last knew, which may be the
+        // screen's corner where the manager's fullscreen put it; the Windows build cannot tell
+        // that from a move.
+        const harness::FrameExtents extents { display().frameExtents(window()) };
+        if (!underWine() && (client.x - extents.left < 0 || client.y - extents.top < 0))
+            return ::testing::AssertionFailure()
+                << "the frame's corner is off the screen, at " << client.x - extents.left << ","
+                << client.y - extents.top;
+        if (!plotShows(DarkGrey))
+            return ::testing::AssertionFailure() << "the plot is not where the layout puts it";
+        return ::testing::AssertionSuccess();
+    }
 
     bool offers(const std::string& action) const
     {
@@ -126,7 +191,62 @@ protected:
         return display().capture({ client.x + centre.x, client.y + centre.y, 1, 1 }).at(0, 0)
             == colour;
     }
+
+private:
+    std::unique_ptr<harness::MapWatch> m_maps;
 };
+
+TEST_P(ManagerTest, ShowsItsWindowOnceAndNeverTakesItAway)
+{
+    awaitTheManagersHold();
+    pause(RequestSettle);
+    const auto counts = maps().of(window());
+    EXPECT_EQ(counts.unmaps, 0) << "the window blinked; mapped " << counts.maps << " times";
+    EXPECT_EQ(counts.maps, 1);
+}
+
+// A person who uses the keyboard alone starts a sweep as soon as the window shows: the window
+// has the keyboard from the start, with no click or activation by the test.
+TEST_P(ManagerTest, TakesTheKeyboardAtStartSoThatKeysAloneStartASweep)
+{
+    if (underWine() && GetParam().manager == WindowManager::Icewm)
+        GTEST_SKIP() << "Wine's X11 driver asks icewm for the focus through WM_TAKE_FOCUS alone, "
+                        "with the message's time, and icewm keeps the focus on its own window; "
+                        "no call of a Windows program changes that (see README)";
+    awaitTheManagersHold();
+    pressKeys({ "Tab", "space" });
+    // The lowest graticule line lies on the plot's bottom row once a sweep has begun.
+    EXPECT_TRUE(
+        eventually([&] { return plotPixel(100, PlotHeight - 1) == Olive; }, ManagerPatience))
+        << "Tab and Space did not reach the Start button";
+}
+
+TEST_P(ManagerTest, KeepsItsSizeWhateverIsAsked)
+{
+    if (!harness::foundInPath("wmctrl"))
+        GTEST_SKIP() << "not on this machine: wmctrl is not installed";
+    awaitTheManagersHold();
+    ASSERT_TRUE(keepsItsSize()) << "before any request";
+    for (const SizeRequest& request : SizeRequests) {
+        const auto& managers = request.managers;
+        if (!managers.empty()
+            && std::find(managers.begin(), managers.end(), GetParam().manager) == managers.end())
+            continue;
+        SCOPED_TRACE(request.name);
+        if (request.keys.empty()) {
+            wmctrl(request.wmctrl);
+        } else {
+            input().activate(window());
+            pressKeys(request.keys);
+        }
+        // The manager acts first, and the window answers what it did.
+        pause(RequestSettle);
+        EXPECT_TRUE(eventually([&] { return bool { keepsItsSize() }; }, ManagerPatience))
+            << keepsItsSize().message();
+        pause(RequestSettle);
+        EXPECT_TRUE(keepsItsSize()) << "it did not stay so";
+    }
+}
 
 TEST_P(ManagerTest, OffersNeitherMinimiseNorMaximise)
 {
@@ -223,6 +343,24 @@ TEST_P(ManagerAfterTheWindowTest, FrameWithItsTitleBarStaysOnTheScreen)
     EXPECT_LE(client.y + client.height + extents.bottom, screen.height_in_pixels);
     EXPECT_EQ(client.width, geometry().clientArea().width);
     EXPECT_EQ(client.height, geometry().clientArea().height);
+}
+
+TEST_P(ManagerAfterTheWindowTest, OffersNeitherMinimiseNorMaximiseEither)
+{
+    if (underWine() && GetParam().manager == WindowManager::Openbox)
+        GTEST_SKIP() << "openbox offers minimise to a Windows window, as when it starts first";
+    ownSession().startWindowManager();
+    ASSERT_TRUE(eventually([&] { return offers(display(), window(), "CLOSE"); }, ManagerPatience))
+        << "the manager never took the window on";
+    // Not an expectation of its own: the window may be told its kind once the manager has it.
+    static_cast<void>(
+        eventually([&] { return !offers(display(), window(), "MINIMIZE"); }, ManagerPatience));
+    pause(RequestSettle);
+    const std::string named { e2e::named(display(), window(), "_NET_WM_ALLOWED_ACTIONS") };
+    EXPECT_FALSE(offers(display(), window(), "MINIMIZE")) << named;
+    EXPECT_FALSE(offers(display(), window(), "MAXIMIZE_HORZ")) << named;
+    EXPECT_FALSE(offers(display(), window(), "MAXIMIZE_VERT")) << named;
+    EXPECT_TRUE(onTheScreen(display(), window()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Managers, ManagerAfterTheWindowTest, Managers, CaseName {});

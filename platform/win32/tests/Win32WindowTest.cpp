@@ -14,7 +14,9 @@
 #include <array>
 #include <commctrl.h>
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace korvane::testing {
@@ -53,6 +55,43 @@ TEST_F(Win32Window, FrameIsSizedFromTheClientAreaAtTheWindowsResolution)
     ASSERT_TRUE(GetWindowRect(formWindow(), &frame));
     EXPECT_EQ(frame.right - frame.left, expected.right - expected.left);
     EXPECT_EQ(frame.bottom - frame.top, expected.bottom - expected.top);
+}
+
+// What another program, or the system's own maximising, would make of the frame's size: the
+// frame keeps it, and stays where the move puts it.
+TEST_F(Win32Window, KeepsItsFrameSizeWhateverIsAsked)
+{
+    RECT before {};
+    ASSERT_TRUE(GetWindowRect(formWindow(), &before));
+    const SIZE size { before.right - before.left, before.bottom - before.top };
+    const auto resize = [&](int width, int height) {
+        return SetWindowPos(
+            formWindow(), nullptr, 40, 30, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    };
+    const auto maximise = [&] {
+        // The answer is whether it was visible before, not an error.
+        ShowWindow(formWindow(), SW_MAXIMIZE);
+        return TRUE;
+    };
+    const auto moveWindow = [&] { return MoveWindow(formWindow(), 40, 30, 1000, 800, TRUE); };
+    for (const auto& [name, request] : { std::pair<const char*, std::function<BOOL()>> {
+                                             "larger", [&] { return resize(1000, 800); } },
+             { "smaller", [&] { return resize(300, 200); } }, { "MoveWindow", moveWindow },
+             { "maximised", maximise } }) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(request());
+        RECT after {};
+        ASSERT_TRUE(GetWindowRect(formWindow(), &after));
+        EXPECT_EQ(after.right - after.left, size.cx);
+        EXPECT_EQ(after.bottom - after.top, size.cy);
+        ShowWindow(formWindow(), SW_RESTORE);
+    }
+    MINMAXINFO limits {};
+    SendMessageW(formWindow(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+    EXPECT_EQ(limits.ptMinTrackSize.x, size.cx);
+    EXPECT_EQ(limits.ptMinTrackSize.y, size.cy);
+    EXPECT_EQ(limits.ptMaxTrackSize.x, size.cx);
+    EXPECT_EQ(limits.ptMaxTrackSize.y, size.cy);
 }
 
 // Where the pointer would grab an edge of a resizable frame, this one offers only its border.
