@@ -4,6 +4,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <cstdio>
+#include <cstdlib>
 #include <xcb/xcb.h>
 
 namespace platform::qt {
@@ -33,7 +34,6 @@ bool displayAnswers()
     return answers;
 }
 
-// The toolkit ends the program with status 1 once this is said.
 QByteArray connectionLost()
 {
     const QByteArray display { "\"" + qgetenv("DISPLAY") + "\"" };
@@ -50,7 +50,9 @@ void filter(QtMsgType type, const QMessageLogContext& context, const QString& me
         return;
     if (message.startsWith(QLatin1String(ConnectionBroke))) {
         write(connectionLost());
-        return;
+        // The toolkit's own exit(1) would follow, and its clean-up can meet the dead connection
+        // in the X library, which says so again in lines of its own. Nothing is left to save.
+        std::_Exit(1);
     }
     // As the toolkit's own handler prints it; a pattern may leave nothing to print.
     const QString formatted { qFormatLogMessage(type, context, message) };
