@@ -147,6 +147,7 @@ checked() {
 check_format() {
   local files=() report status=0
   mapfile -t files < <(git -C "$here" ls-files '*.cpp' '*.h')
+  # Its status and its report are both read below.
   report="$(cd "$here" && clang-format --dry-run --Werror "${files[@]}" 2>&1)" || status=$?
   local off
   off="$(sed -n 's/^\([^ ]*\):[0-9]*:[0-9]*: error: .*\[-Wclang-format-violations\]$/\1/p' \
@@ -188,11 +189,12 @@ check_tidy() {
   local name="$1" dir="$2" sources="$3"
   shift 3
   local log="$dir/clang-tidy.log" status=0
-  run-clang-tidy -p "$dir" -j "$jobs" -quiet "$@" "$sources" \
-    >"$log" 2>&1 || status=$?
+  # A finding makes its status non-zero; the log says which, and is read below.
+  run-clang-tidy -p "$dir" -j "$jobs" -quiet "$@" "$sources" >"$log" 2>&1 || status=$?
   # It colours its findings whatever the output is.
   sed -i 's/\x1b\[[0-9;]*m//g' "$log"
-  # Without the command for each file and the count of the warnings it kept quiet.
+  # Without the command for each file and the count of the warnings it kept quiet. Each grep's
+  # status 1 says only that no line matched, which the counts below read as none.
   grep -vE '^(clang-tidy(-[0-9]+)? |[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$)' "$log" \
     || true
   local files findings
