@@ -8,6 +8,9 @@
 #   ./build.sh windows        install mingw-w64 and Wine as well, cross-build korvane.exe and
 #                             run its tests and the end-to-end suite on it under Wine
 #   ./build.sh windows-bench  the same build, then the benchmarks under Wine
+#   ./build.sh lint           only the static checks that `test` runs: the layout of every tracked
+#                             source, and clang-tidy over what the Linux build compiles
+#   ./build.sh windows-lint   clang-tidy over the Windows backend's sources, which `windows` runs
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -31,15 +34,17 @@ test_packages=(libgtest-dev libbenchmark-dev)
 # What a screen reader stands on, for the end-to-end checks of what it is told: a session bus of
 # the run's own, the accessibility bus and registry, gdbus to turn them on, and libatspi to read.
 accessibility_packages=(dbus-daemon at-spi2-core libglib2.0-bin libatspi2.0-dev)
+# The static checks, and git, which lists the files whose layout is checked.
+lint_packages=(git clang-format clang-tidy)
 tests_packages=("${program_packages[@]}" "${display_packages[@]}" "${window_manager_packages[@]}"
-  "${test_packages[@]}" "${accessibility_packages[@]}")
+  "${test_packages[@]}" "${accessibility_packages[@]}" "${lint_packages[@]}")
 # The package's checks: lintian, the software centres' validator and the desktop entry's.
 deb_packages=(dpkg-dev file desktop-file-utils lintian appstream)
 # The cross build: the compilers, and Wine with its own fonts to run the tests on. The icon's
 # generator is built for this machine with its Qt, and GoogleTest from the sources that come with
 # libgtest-dev.
 windows_packages=("${build_packages[@]}" "${test_packages[@]}" xvfb xauth
-  g++-mingw-w64-x86-64-posix wine wine64 fonts-wine)
+  g++-mingw-w64-x86-64-posix wine wine64 fonts-wine clang-tidy)
 # The end-to-end suite on korvane.exe: the Linux build's harness on a display with a window
 # manager, and what Wine's X11 driver loads at run time, which Wine only recommends: the
 # pointer's input, the clipboard, the screen's modes, drawing and cursors.
@@ -142,21 +147,146 @@ summarise() {
   local outcome="all $total tests passed"
   [ "$skipped" -eq 0 ] || outcome="all $((total - skipped)) tests that ran passed, $skipped skipped,"
   [ "$failed" -eq 0 ] || outcome="$failed of $total tests failed"
+  local static=" and ${#checks[@]} static checks"
+  [ "${#checks[@]}" -ne 1 ] || static=" and 1 static check"
+  [ "$check_faults" -eq 0 ] || static=", $check_faults of ${#checks[@]} static checks failed"
+  [ "${#checks[@]}" -ne 0 ] || static=""
   local listed
-  listed="$(printf '%s; ' "${suites[@]}")"
+  listed="$(printf '%s; ' "${suites[@]}" "${checks[@]}")"
   listed="${listed%; }"
   local cases=""
   [ ${#case_skips[@]} -eq 0 ] || cases="$(printf '; %s' "${case_skips[@]}")"
   if [ "$unreported" -eq 0 ]; then
-    echo "korvane: $outcome in ${#suites[@]} suites ($listed)$cases"
+    echo "korvane: $outcome in ${#suites[@]} suites$static ($listed)$cases"
   else
-    echo "korvane: $unreported of ${#suites[@]} suites gave no report; in the others $outcome ($listed)$cases"
+    echo "korvane: $unreported of ${#suites[@]} suites gave no report$static; in the others $outcome ($listed)$cases"
   fi
-  [ "$failed" -eq 0 ] && [ "$unreported" -eq 0 ]
+  [ "$failed" -eq 0 ] && [ "$unreported" -eq 0 ] && [ "$check_faults" -eq 0 ]
+}
+
+checks=()
+check_faults=0
+
+# A static check's part of the summary. Findings are counted rather than fatal, as a failing
+# suite is, so that the tests still run and the summary still prints.
+checked() {
+  checks+=("$1")
+  [ "$2" -eq 0 ] || check_faults=$((check_faults + 1))
+}
+
+# Every tracked source in the committed .clang-format layout; the files that are not are named.
+check_format() {
+  local files=() report status=0
+  mapfile -t files < <(git -C "$here" ls-files '*.cpp' '*.h')
+  # Its status and its report are both read below.
+  report="$(cd "$here" && clang-format --dry-run --Werror "${files[@]}" 2>&1)" || status=$?
+  local off
+  off="$(sed -n 's/^\([^ ]*\):[0-9]*:[0-9]*: error: .*\[-Wclang-format-violations\]$/\1/p' \
+    <<<"$report" | sort -u)"
+  if [ "${#files[@]}" -eq 0 ]; then
+    checked "format: no tracked sources" 1
+  elif [ "$status" -eq 0 ]; then
+    checked "format ${#files[@]} files" 0
+  elif [ -n "$off" ]; then
+    echo "Not in the committed layout (clang-format -i puts them right):" $off
+    checked "format: $(wc -l <<<"$off") of ${#files[@]} files off" 1
+  else
+    echo "$report" >&2
+    checked "format: clang-format failed" 1
+  fi
+}
+
+regex_quoted() {
+  sed 's/[][\\.*^$()+?{}|]/\\&/g' <<<"$1"
+}
+
+# The paths of our own sources in a compile database: under the source directory, outside the
+# build directories, where moc's and rcc's output lies.
+own_sources() {
+  local outside="" dir
+  for dir in "$build" "$windows_build"; do
+    case "$dir" in "$here"/*) outside+="$(regex_quoted "${dir#"$here"/}")/|" ;; esac
+  done
+  local regex
+  regex="^$(regex_quoted "$here")/"
+  [ -z "$outside" ] || regex+="(?!${outside%|})"
+  echo "$regex"
+}
+
+# clang-tidy with the committed .clang-tidy, in parallel, over the sources of a build's compile
+# commands whose paths match, and the headers of ours they include. The findings print with their
+# notes; any finding, or a source that does not compile, fails the check.
+check_tidy() {
+  local name="$1" dir="$2" sources="$3"
+  shift 3
+  local log="$dir/clang-tidy.log" status=0
+  # A finding makes its status non-zero; the log says which, and is read below.
+  run-clang-tidy -p "$dir" -j "$jobs" -quiet "$@" "$sources" >"$log" 2>&1 || status=$?
+  # It colours its findings whatever the output is.
+  sed -i 's/\x1b\[[0-9;]*m//g' "$log"
+  # Without the command for each file and the count of the warnings it kept quiet. Each grep's
+  # status 1 says only that no line matched, which the counts below read as none.
+  grep -vE '^(clang-tidy(-[0-9]+)? |[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$)' "$log" \
+    || true
+  local files findings
+  files="$(grep -cE '^clang-tidy(-[0-9]+)? ' "$log")" || true
+  # A header's findings come once for each source that includes it.
+  findings="$({ grep -E '(^|: )(warning|error): .*\]$' "$log" || true; } | sort -u | wc -l)"
+  if [ "$files" -eq 0 ]; then
+    checked "$name: no sources" 1
+  elif [ "$findings" -ne 0 ]; then
+    local noun=findings
+    [ "$findings" -ne 1 ] || noun=finding
+    checked "$name: $findings $noun in $files files" 1
+  elif [ "$status" -ne 0 ]; then
+    checked "$name: clang-tidy failed" 1
+  else
+    checked "$name $files files" 0
+  fi
+}
+
+# What the checks read: the Linux build's compile commands, and the meta-object code that moc
+# writes for the toolkit's tests, which their sources include.
+prepare_lint() {
+  configure "$build" -DKORVANE_TESTS=ON
+  local generated=()
+  mapfile -t generated < <(cmake --build "$build" --target help | sed -n 's/^\.\.\. \(.*_autogen\)$/\1/p')
+  [ ${#generated[@]} -eq 0 ] || cmake --build "$build" -j "$jobs" --target "${generated[@]}"
+}
+
+lint_checks() {
+  check_format
+  check_tidy tidy "$build" "$(own_sources)"
+}
+
+# The Windows backend's sources, from the cross build's compile commands: clang reads them for the
+# mingw-w64 target, with that compiler's own C++ library. The rest is read in the Linux build.
+windows_lint_checks() {
+  local compiler target
+  compiler="$(sed -n 's/^ *"command": "\([^ ]*\) .*/\1/p;T;q' "$windows_build/compile_commands.json")"
+  target="$(basename "$compiler")"
+  local args=("-extra-arg=--target=${target%%-g++*}")
+  mapfile -t -O 1 args < <("$compiler" -x c++ -E -v - </dev/null 2>&1 \
+    | sed -n 's|^ \(/.*/include/c++.*\)$|-extra-arg=-isystem\1|p')
+  check_tidy windows-tidy "$windows_build" "$(own_sources)(.*/)?win32/" "${args[@]}"
+}
+
+# The last line of the static checks alone.
+summarise_checks() {
+  local listed
+  listed="$(printf '%s; ' "${checks[@]}")"
+  listed="${listed%; }"
+  if [ "$check_faults" -eq 0 ]; then
+    echo "korvane: the static checks found nothing ($listed)"
+  else
+    echo "korvane: $check_faults of ${#checks[@]} static checks failed ($listed)"
+  fi
+  [ "$check_faults" -eq 0 ]
 }
 
 run_tests() {
   build_everything
+  lint_checks
   # The end-to-end suite on korvane.exe, once the Windows mode has named it, runs there.
   run_suite main "$build" -LE wine
 
@@ -178,9 +308,13 @@ run_tests() {
   summarise
 }
 
-build_windows() {
+configure_windows() {
   cmake -S "$here" -B "$windows_build" -DKORVANE_WERROR=ON -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64-x86_64.cmake"
+}
+
+build_windows() {
+  configure_windows
   cmake --build "$windows_build" -j "$jobs"
   local program="$windows_build/korvane.exe"
   echo "korvane.exe: $program, $(stat -c %s "$program") bytes; imports:" \
@@ -195,6 +329,7 @@ build_windows() {
 # run starts first and stops last.
 windows_tests() {
   build_windows
+  windows_lint_checks
   run_suite windows "$windows_build"
   # The end-to-end suite drives korvane.exe from the Linux build, as it drives the Linux program.
   configure "$build" -DKORVANE_TESTS=ON -DKORVANE_WINDOWS_EXE="$windows_build/korvane.exe"
@@ -242,8 +377,21 @@ case "$mode" in
     install_missing "${windows_packages[@]}"
     windows_bench
     ;;
+  lint)
+    install_missing "${program_packages[@]}" "${test_packages[@]}" "${lint_packages[@]}"
+    prepare_lint
+    lint_checks
+    summarise_checks
+    ;;
+  windows-lint)
+    # The compile commands come with configuring; nothing of the Windows backend is generated.
+    install_missing "${windows_packages[@]}"
+    configure_windows
+    windows_lint_checks
+    summarise_checks
+    ;;
   *)
-    echo "usage: $0 run|test|deb|bench|windows|windows-bench" >&2
+    echo "usage: $0 run|test|deb|bench|windows|windows-bench|lint|windows-lint" >&2
     exit 2
     ;;
 esac

@@ -17,7 +17,7 @@ struct SweepState
     // A sweep nests only while this much stack is left: its own frames to the next level, about
     // 4 KB, and the deepest handler its pumps run, under 48 KB on X11 (an error's message box, a
     // button's text), with room for heavier styles and fonts.
-    static constexpr std::size_t StackForANestedSweep { 128 * 1024 };
+    static constexpr std::size_t StackForANestedSweep { std::size_t { 128 } * 1024 };
 
     std::int16_t LastRowY { -1 };
     std::int16_t RowY { 0 };

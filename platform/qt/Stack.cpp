@@ -10,7 +10,7 @@ namespace {
 
 // A stack that may grow is kept this far from the mapping below it: the kernel's default gap
 // of 256 pages. It bounds the main thread's stack only when no limit is set.
-constexpr std::uintptr_t GapBelowAGrowingStack { 256U * 4096U };
+constexpr std::uintptr_t GapBelowAGrowingStack { std::uintptr_t { 256 } * 4096 };
 
 // The lowest address that the calling thread's stack may reach, or 0. For the main thread the
 // C library takes it from the stack limit in force now, so a limit lowered or raised while the

@@ -27,7 +27,7 @@ constexpr std::uint8_t ShallowestDepth { 15 };
 
 // The toolkit's start-up alone reaches about 82 KB down the stack on X11 and faults with less;
 // this leaves it a third as much again, for desktops with more fonts and styles to load.
-constexpr std::size_t StackForStartUp { 112 * 1024 };
+constexpr std::size_t StackForStartUp { std::size_t { 112 } * 1024 };
 
 [[noreturn]] void refuse(const std::string& problem)
 {

@@ -33,8 +33,10 @@ CommandButton::CommandButton(Window& window, const ControlPlace& place, const st
     // A plain push button: neither the default one that Enter presses nor one that draws an
     // access key from an ampersand.
     auto& form = window.impl();
-    m_impl->handle = form.createControl(
-        L"BUTTON", win32::toWide(caption), WS_TABSTOP | BS_PUSHBUTTON | BS_TEXT, 0, place);
+    // Both button styles are 0, named for the reader rather than for their bits.
+    // NOLINTNEXTLINE(misc-redundant-expression)
+    constexpr DWORD Style { WS_TABSTOP | BS_PUSHBUTTON | BS_TEXT };
+    m_impl->handle = form.createControl(L"BUTTON", win32::toWide(caption), Style, 0, place);
     keepFromBeingTheDefault(m_impl->handle);
     form.clickHandlers[GetDlgCtrlID(m_impl->handle)] = &m_impl->clickHandler;
 }

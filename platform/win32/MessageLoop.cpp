@@ -115,6 +115,7 @@ void waitForMessageOrTick()
     // The wait takes one handle fewer than the system's limit besides the message queue.
     timers.resize(std::min<std::size_t>(timers.size(), MAXIMUM_WAIT_OBJECTS - 1));
     std::vector<HANDLE> handles;
+    handles.reserve(timers.size());
     for (const Timer::Impl* timer : timers)
         handles.push_back(timer->handle);
     const auto count = static_cast<DWORD>(handles.size());

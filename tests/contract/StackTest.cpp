@@ -9,7 +9,7 @@ namespace korvane::testing {
 
 namespace {
 
-constexpr std::size_t BlockBytes { 32 * 1024 };
+constexpr std::size_t BlockBytes { std::size_t { 32 } * 1024 };
 
 [[gnu::noinline]] std::size_t leftBelowABlock()
 {
@@ -42,8 +42,8 @@ TEST(StackLeft, ShrinksByWhatADeeperFrameHolds)
 // memory allows, so the check stops short of that.
 TEST(StackLeft, AllOfItButAFewPagesCanBeUsed)
 {
-    constexpr std::size_t Spare { 16 * 1024 };
-    constexpr std::size_t Farthest { 64 * 1024 * 1024 };
+    constexpr std::size_t Spare { std::size_t { 16 } * 1024 };
+    constexpr std::size_t Farthest { std::size_t { 64 } * 1024 * 1024 };
     const std::size_t left { platform::stackBytesLeft() };
     ASSERT_GT(left, Spare);
     touchAt(std::min(left, Farthest) - Spare);

@@ -198,8 +198,7 @@ std::optional<std::string> KorvaneTest::copiedReadout()
         if (!m_selection)
             m_selection = std::make_unique<Selection>(
                 display(), "PRIMARY", Selection::Watch::TakeOverFirst);
-        const auto text
-            = m_selection->textAfter([this] { pressKeys({ "ctrl+a" }); }, SelectPatience);
+        auto text = m_selection->textAfter([this] { pressKeys({ "ctrl+a" }); }, SelectPatience);
         if (!text)
             throw std::runtime_error { "select-all did not hand the read-out's text over" };
         return text;

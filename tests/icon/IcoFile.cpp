@@ -111,7 +111,7 @@ void IcoFile::readColourRows(ByteReader& in, IconBitmap& bitmap, std::int32_t ro
 {
     const std::int32_t side { bitmap.side() };
     const std::size_t stride { rowBytes(side, bitmap.header.bitCount) };
-    bitmap.pixels.assign(static_cast<std::size_t>(side * rows), Rgba {});
+    bitmap.pixels.assign(static_cast<std::size_t>(side) * static_cast<std::size_t>(rows), Rgba {});
     for (std::int32_t row = 0; row < rows; ++row) {
         const std::size_t rowStart { in.offset() };
         const std::int32_t y { rows - 1 - row };
@@ -133,7 +133,7 @@ void IcoFile::readMaskRows(ByteReader& in, IconBitmap& bitmap, std::int32_t rows
 {
     const std::int32_t side { bitmap.side() };
     const std::size_t stride { rowBytes(side, 1) };
-    bitmap.masked.assign(static_cast<std::size_t>(side * rows), false);
+    bitmap.masked.assign(static_cast<std::size_t>(side) * static_cast<std::size_t>(rows), false);
     for (std::int32_t row = 0; row < rows; ++row) {
         const auto bits = in.take(stride);
         const std::int32_t y { rows - 1 - row };

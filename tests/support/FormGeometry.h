@@ -84,6 +84,10 @@ private:
 
     static constexpr int rounded(double value)
     {
+        // std::lround is not constexpr. The values met here (twips over 15, whole pixels times
+        // the resolution over 96) lie at least 1/96 from a half unless they are one exactly, and
+        // there adding a half rounds as std::lround does.
+        // NOLINTNEXTLINE(bugprone-incorrect-roundings)
         return value < 0 ? -static_cast<int>(-value + 0.5) : static_cast<int>(value + 0.5);
     }
 

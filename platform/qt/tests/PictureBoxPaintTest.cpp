@@ -90,7 +90,8 @@ public:
         EXPECT_TRUE(korvane::qttests::exposedSoon(*m_window.impl().widget));
         m_signal.clear();
         for (int line = 0; line < 10; ++line) {
-            const float y = static_cast<float>(height() - 1 - line * height() / 10);
+            const int row { height() - 1 - line * height() / 10 };
+            const auto y = static_cast<float>(row);
             m_signal.drawLine(0, y, static_cast<float>(width()), y, Olive);
         }
         platform::pumpEvents();
@@ -134,7 +135,8 @@ private:
     // Rows that swing over most of the plot, a sixth of it from one step to the next at most.
     float rowAt(int k) const
     {
-        return static_cast<float>(height() / 2 + (height() * 2 / 5) * ((k * 5) % 13 - 6) / 6);
+        const int row { height() / 2 + (height() * 2 / 5) * ((k * 5) % 13 - 6) / 6 };
+        return static_cast<float>(row);
     }
 
     platform::Window m_window { "picture", OuterWidthTwips, OuterHeightTwips };
