@@ -19,17 +19,6 @@ std::string DisplayProperties::atomName(xcb_atom_t atom) const
         static_cast<std::size_t>(xcb_get_atom_name_name_length(reply.get())) };
 }
 
-std::string DisplayProperties::text(xcb_window_t window, std::string_view property) const
-{
-    const auto reply = x11::fetch(m_connection, xcb_get_property_reply,
-        xcb_get_property(m_connection, 0, window, atom(property), XCB_GET_PROPERTY_TYPE_ANY, 0,
-            x11::WindowProperties::LongestProperty));
-    if (!reply || reply->format != 8)
-        return {};
-    const auto* bytes = static_cast<const char*>(xcb_get_property_value(reply.get()));
-    return { bytes, static_cast<std::size_t>(xcb_get_property_value_length(reply.get())) };
-}
-
 void DisplayProperties::replaceText(
     xcb_window_t window, std::string_view property, std::string_view text) const
 {

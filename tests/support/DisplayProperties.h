@@ -11,8 +11,8 @@
 namespace harness {
 
 // The properties of windows on a display as a test reads and sets them: what the backend itself
-// asks (x11::WindowProperties), and what only tests do, reading a property's text or an atom's
-// name and setting a text. A property that is missing, or a window that has gone, reads as empty.
+// asks (x11::WindowProperties), and what only tests do, reading an atom's name and setting a
+// text. A property that is missing, or a window that has gone, reads as empty.
 class DisplayProperties final
 {
 public:
@@ -28,9 +28,12 @@ public:
         return m_properties.holds(window, property, value);
     }
 
+    std::string text(xcb_window_t window, std::string_view property) const
+    {
+        return m_properties.text(window, property);
+    }
+
     std::string atomName(xcb_atom_t atom) const;
-    // The bytes of a property in 8-bit format, such as a name.
-    std::string text(xcb_window_t window, std::string_view property) const;
     void replaceText(xcb_window_t window, std::string_view property, std::string_view text) const;
 
 private:

@@ -54,4 +54,15 @@ void WindowProperties::appendAtom(
     xcb_flush(m_connection);
 }
 
+std::string WindowProperties::text(xcb_window_t window, std::string_view property) const
+{
+    const auto reply = fetch(m_connection, xcb_get_property_reply,
+        xcb_get_property(m_connection, 0, window, atom(property), XCB_GET_PROPERTY_TYPE_ANY, 0,
+            LongestProperty));
+    if (!reply || reply->format != 8)
+        return {};
+    const auto* bytes = static_cast<const char*>(xcb_get_property_value(reply.get()));
+    return { bytes, static_cast<std::size_t>(xcb_get_property_value_length(reply.get())) };
+}
+
 } // namespace x11

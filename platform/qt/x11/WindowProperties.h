@@ -27,6 +27,8 @@ public:
     std::vector<std::uint32_t> items(xcb_window_t window, std::string_view property) const;
     // Whether a list of atoms, such as the window's states, holds this one.
     bool holds(xcb_window_t window, std::string_view property, std::string_view value) const;
+    // The bytes of a property in 8-bit format, such as a name.
+    std::string text(xcb_window_t window, std::string_view property) const;
 
     void appendAtom(xcb_window_t window, std::string_view property, std::string_view value) const;
 
