@@ -62,8 +62,10 @@ TEST_F(NestedSweepTest, SuspendedAfterItsScrollTheOuterSweepJoinsTheInnerOnesPoi
         " | sweep 1: segments, wait");
     EXPECT_EQ(form.RowY, outerRow);
     EXPECT_EQ(form.LastRowY, outerRow);
-    EXPECT_EQ(platform::testing::pixel(form.Signal, plot.previousColumn(), innerRow), sweep::YTraceColour);
-    EXPECT_EQ(platform::testing::pixel(form.Signal, plot.newestColumn(), outerRow), sweep::YTraceColour);
+    EXPECT_EQ(platform::testing::pixel(form.Signal, plot.previousColumn(), innerRow),
+        sweep::YTraceColour);
+    EXPECT_EQ(
+        platform::testing::pixel(form.Signal, plot.newestColumn(), outerRow), sweep::YTraceColour);
 }
 
 TEST_F(NestedSweepTest, SuspendedInItsGraticuleTheOuterSweepFinishesItAndMakesNoStep)
