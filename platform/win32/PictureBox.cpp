@@ -106,6 +106,11 @@ bool PictureBox::Impl::moveOnScreen(const RECT& target, POINT offset)
     const RECT inner { edge, edge, edge + width, edge + height };
     RECT source { target };
     OffsetRect(&source, -offset.x, -offset.y);
+    // A source that reaches past the picture is painted from the picture instead: what lies
+    // beside the picture on the screen is the edge, and the system can carry that in too.
+    RECT within {};
+    if (!IntersectRect(&within, &source, &inner) || !EqualRect(&within, &source))
+        return false;
     RECT span {};
     UnionRect(&span, &target, &source);
     IntersectRect(&span, &span, &inner);
