@@ -99,7 +99,7 @@ std::string stackProblem(std::size_t left)
         || limit.rlim_cur < left)
         return shortfall + " (ulimit -s)";
     constexpr std::size_t Page { 4096 };
-    constexpr std::size_t RandomPlacement { 8 * 1024 };
+    constexpr std::size_t RandomPlacement { std::size_t { 8 } * 1024 };
     const std::size_t used { static_cast<std::size_t>(limit.rlim_cur) - left };
     const std::size_t wanted { (used + RandomPlacement + StackForStartUp + Page - 1) / Page * Page
         / 1024 };

@@ -41,6 +41,7 @@ void generate(const std::string& directory)
         writePng(
             IconArtwork { size }.render(), directory + "/korvane-" + std::to_string(size) + ".png");
     std::vector<QImage> images;
+    images.reserve(std::size(IconFileSizes));
     for (const std::int32_t size : IconFileSizes)
         images.push_back(IconArtwork { size }.render());
     // Readers that cannot use alpha take the first entry of a size, so the indexed ones lead.

@@ -77,9 +77,11 @@ TEST(X11Window, PointerPositionIsMeasuredFromThePrimaryScreensCorner)
         return QGuiApplication::primaryScreen()->geometry().topLeft() == QPoint { 640, 0 };
     }));
 
-    for (const auto& [at, expected] :
-        { std::pair { QPoint { 100, 300 }, platform::Point { -540, 300 } },
-            std::pair { QPoint { 700, 20 }, platform::Point { 60, 20 } } }) {
+    for (const auto& move : { std::pair { QPoint { 100, 300 }, platform::Point { -540, 300 } },
+             std::pair { QPoint { 700, 20 }, platform::Point { 60, 20 } } }) {
+        // Named apart: the analyser's compiler does not yet let a lambda capture a binding.
+        const QPoint at { move.first };
+        const platform::Point expected { move.second };
         ASSERT_TRUE(
             run({ "xdotool", "mousemove", std::to_string(at.x()), std::to_string(at.y()) }));
         platform::Point point;
