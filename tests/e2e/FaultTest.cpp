@@ -89,8 +89,11 @@ TEST_F(KorvaneTest, StormOfStartClicksLeavesItRespondingAndOneEndStopsIt)
         EXPECT_TRUE(readoutShows(Control::YReadout, pointer, pointer.y));
     }
     click(Control::End);
-    pause(Milliseconds { 1000 });
-    const Picture ended { capture() };
+    // The picture changes once more as End unwinds the nested sweeps, about a tenth of a second
+    // after the click is handled, which a loaded machine under Wine may put off past a second.
+    const Picture ended { settledCapture() };
+    // A sweep left running would draw where the pointer went, even where its trace had run flat.
+    movePointer({ 5, 7 });
     pause(Milliseconds { 1000 });
     EXPECT_EQ(differingPixels(ended, capture()), 0U) << "the picture still moves after End";
     // The first sweep drew a thin graticule; a wide one shows that the storm's clicks came through.
