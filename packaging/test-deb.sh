@@ -21,7 +21,7 @@ step() { echo "test-deb: $*"; }
 
 [ "$(id -u)" -eq 0 ] || fail "dpkg needs root"
 jobs="${KORVANE_JOBS:-$(nproc 2>/dev/null || echo 2)}"
-app_id=io.github.korvane.korvane
+app_id=org.korvane.korvane
 icon_sizes=(16 32 48 64 128 256)
 
 for tool in cpack dpkg dpkg-shlibdeps lintian appstreamcli desktop-file-validate readelf file \
