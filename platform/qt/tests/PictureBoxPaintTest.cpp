@@ -5,6 +5,7 @@
 #include "platform/qt/PictureBoxImpl.h"
 #include "platform/qt/WindowImpl.h"
 #include "platform/qt/tests/EventLoop.h"
+#include "platform/qt/x11/WindowProperties.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -80,6 +81,38 @@ private:
     double m_painted { 0 };
 };
 
+// Where the screen and the picture differ, within the columns [from, to), or a null point.
+QPoint firstDifference(const QImage& shown, const QImage& picture, int from, int to)
+{
+    const int height = std::min(shown.height(), picture.height());
+    for (int y = 0; y < height; ++y) {
+        for (int x = from; x < std::min({ to, shown.width(), picture.width() }); ++x) {
+            if ((shown.pixel(x, y) & 0xFFFFFF) != (picture.pixel(x, y) & 0xFFFFFF))
+                return { x, y };
+        }
+    }
+    return { -1, -1 };
+}
+
+bool onX() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+
+// Whether the window manager holds the window for good: in the normal state, and no longer
+// offering to minimise it, which the window refuses. Until then the manager may take the window
+// on anew, unmapping it and mapping it again; the server then shows what lay beneath it until
+// the program has handled the exposure and sent the picture again, which may be after a step
+// has begun.
+bool heldByTheWindowManager(QWidget& window)
+{
+    constexpr std::uint32_t NormalState { 1 };
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    const x11::WindowProperties properties {
+        qApp->nativeInterface<QNativeInterface::QX11Application>()->connection()
+    };
+    const auto state = properties.items(id, "WM_STATE");
+    return !state.empty() && state.front() == NormalState
+        && !properties.holds(id, "_NET_WM_ALLOWED_ACTIONS", "_NET_WM_ACTION_MINIMIZE");
+}
+
 // A picture box of the program's size in a window of its own, shown and painted.
 class Plot final
 {
@@ -95,6 +128,12 @@ public:
             m_signal.drawLine(0, y, static_cast<float>(width()), y, Olive);
         }
         platform::pumpEvents();
+        if (onX()) {
+            EXPECT_TRUE(eventually([&] {
+                return heldByTheWindowManager(*m_window.impl().widget)
+                    && firstDifference(shown(), widget().image(), 0, width()).x() < 0;
+            })) << "the window manager never settled on the window, or the picture never showed";
+        }
     }
 
     int width() const { return static_cast<int>(m_signal.innerWidth()); }
@@ -143,21 +182,6 @@ private:
     platform::PictureBox m_signal { m_window, { { 0, 0, OuterWidthTwips, OuterHeightTwips }, 0 },
         Background };
 };
-
-// Where the screen and the picture differ, within the columns [from, to), or a null point.
-QPoint firstDifference(const QImage& shown, const QImage& picture, int from, int to)
-{
-    const int height = std::min(shown.height(), picture.height());
-    for (int y = 0; y < height; ++y) {
-        for (int x = from; x < std::min({ to, shown.width(), picture.width() }); ++x) {
-            if ((shown.pixel(x, y) & 0xFFFFFF) != (picture.pixel(x, y) & 0xFFFFFF))
-                return { x, y };
-        }
-    }
-    return { -1, -1 };
-}
-
-bool onX() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
 
 // Another client's window over a part of the screen, as a menu or a dialog would lie there.
 class Cover final
