@@ -6,11 +6,16 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <iostream>
 #include <sstream>
+#include <sys/wait.h>
 
 namespace harness {
 
 namespace {
+
+// Sooner than Wine can start any program.
+constexpr Milliseconds LoaderFailure { 50 };
 
 // A window manager puts the client window one or two levels below the root.
 constexpr int ClientDepth { 3 };
@@ -83,10 +88,24 @@ std::unique_ptr<Child> WineLauncher::start(const Launch& launch) const
         prefix.startDesktop(launch.environment);
     std::vector<std::string> arguments { std::filesystem::absolute(m_program).string() };
     arguments.insert(arguments.end(), launch.arguments.begin(), launch.arguments.end());
-    return std::make_unique<Child>(
-        underStackLimit(WinePrefix::wine(arguments), launch.stackKilobytes),
-        SpawnOptions { prefix.environmentFor(launch.environment), {}, launch.stderrPath,
-            launch.workingDirectory, -1, false, launch.closedStreams, launch.brokenStandardError });
+    const auto spawn = [&] {
+        return std::make_unique<Child>(
+            underStackLimit(WinePrefix::wine(arguments), launch.stackKilobytes),
+            SpawnOptions { prefix.environmentFor(launch.environment), {}, launch.stderrPath,
+                launch.workingDirectory, -1, false, launch.closedStreams,
+                launch.brokenStandardError });
+    };
+    auto program = spawn();
+    // Wine's loader now and then ends with status 1 at once, before the program has run: seen
+    // once in a few hundred starts on a loaded machine, with nothing said. No start of the
+    // program itself ends that soon, so such a start is made once more, and said.
+    if (const auto status = program->waitFor(LoaderFailure);
+        status && WIFEXITED(*status) && WEXITSTATUS(*status) == 1) {
+        std::cerr << "harness: Wine ended with status 1 before " << describe()
+                  << " ran; starting it once more\n";
+        program = spawn();
+    }
+    return program;
 }
 
 std::optional<xcb_window_t> WineLauncher::findWindow(
