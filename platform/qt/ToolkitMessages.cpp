@@ -1,6 +1,7 @@
 #include "platform/qt/ToolkitMessages.h"
 
 #include <QByteArray>
+#include <QGuiApplication>
 #include <QString>
 #include <QtGlobal>
 #include <cstdio>
@@ -43,12 +44,21 @@ QByteArray connectionLost()
     return "korvane: the X server of display " + display + " has gone\n";
 }
 
+// Once the connection is closed, whatever the toolkit says next (a failed shared-memory segment,
+// a failed request) follows from that alone, and may come before its own word of the loss.
+bool connectionBroken()
+{
+    const auto* x11
+        = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 && x11->connection() && xcb_connection_has_error(x11->connection()) != 0;
+}
+
 void filter(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     // The program keeps no files, so it has no use for the runtime directory that is not there.
     if (message.startsWith(QLatin1String(RuntimeDirectoryUnset)))
         return;
-    if (message.startsWith(QLatin1String(ConnectionBroke))) {
+    if (message.startsWith(QLatin1String(ConnectionBroke)) || connectionBroken()) {
         write(connectionLost());
         // The toolkit's own exit(1) would follow, and its clean-up can meet the dead connection
         // in the X library, which says so again in lines of its own. Nothing is left to save.
