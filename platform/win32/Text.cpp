@@ -43,4 +43,12 @@ std::string toUtf8(const std::wstring& text)
     return narrow;
 }
 
+std::wstring windowText(HWND window)
+{
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(
+        static_cast<std::size_t>(GetWindowTextW(window, text.data(), countOf(text.size()))));
+    return text;
+}
+
 } // namespace platform::win32

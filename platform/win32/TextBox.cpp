@@ -18,15 +18,6 @@ HWND live(HWND box)
     return box;
 }
 
-// What the box shows now, typed or set.
-std::wstring shownText(HWND box)
-{
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(box)) + 1, L'\0');
-    text.resize(
-        static_cast<std::size_t>(GetWindowTextW(box, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
 } // namespace
 
 TextBox::TextBox(Window& window, const ControlPlace& place)
@@ -56,7 +47,7 @@ void TextBox::setText(const std::string& text)
     // caret back at the start. It is compared with what the box shows now rather than with the
     // text last set, so that a text typed over it is replaced all the same.
     const std::wstring wanted = win32::toWide(text);
-    if (shownText(box) == wanted)
+    if (win32::windowText(box) == wanted)
         return;
     if (!SetWindowTextW(box, wanted.c_str()))
         raiseToolkitError("the text could not be set");

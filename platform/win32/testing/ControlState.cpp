@@ -30,10 +30,7 @@ std::string text(const TextBox& box)
     const HWND handle = box.impl().handle;
     if (!handle || !IsWindow(handle))
         raiseToolkitError("the text box no longer exists");
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(handle)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(
-        GetWindowTextW(handle, text.data(), static_cast<int>(text.size()))));
-    return win32::toUtf8(text);
+    return win32::toUtf8(win32::windowText(handle));
 }
 
 } // namespace platform::testing

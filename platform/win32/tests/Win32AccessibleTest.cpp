@@ -2,6 +2,7 @@
 // labels that stand just before them on the window's stack, and the picture's.
 
 #include "platform/win32/PictureBoxImpl.h"
+#include "platform/win32/Text.h"
 #include "platform/win32/TextBoxImpl.h"
 #include "tests/FormFixture.h"
 
@@ -11,14 +12,6 @@
 namespace korvane::testing {
 
 namespace {
-
-std::wstring windowText(HWND window)
-{
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(
-        GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
 
 std::wstring className(HWND window)
 {
@@ -74,7 +67,7 @@ TEST_F(Win32Accessible, EachReadOutHasItsNameInAStaticJustBeforeIt)
         const HWND label = GetWindow(box, GW_HWNDPREV);
         ASSERT_TRUE(label) << "nothing before the box named " << name;
         EXPECT_EQ(className(label), L"Static");
-        EXPECT_EQ(windowText(label), name);
+        EXPECT_EQ(platform::win32::windowText(label), name);
         EXPECT_TRUE(IsWindowVisible(label));
         EXPECT_EQ(GetWindowLongPtrW(label, GWL_STYLE) & (WS_TABSTOP | SS_NOPREFIX), SS_NOPREFIX);
         RECT area {};
