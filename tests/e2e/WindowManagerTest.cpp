@@ -3,6 +3,7 @@
 // after the program.
 #include "OwnSession.h"
 #include "ProgramUnderTest.h"
+#include "platform/qt/x11/Reply.h"
 #include "tests/support/Environment.h"
 #include "tests/support/MapWatch.h"
 
@@ -196,6 +197,26 @@ private:
     std::unique_ptr<harness::MapWatch> m_maps;
 };
 
+namespace {
+
+// Whether the X input focus lies on the window or on one of its descendants.
+bool focusWithin(xcb_connection_t* connection, xcb_window_t window)
+{
+    const auto focus
+        = x11::fetch(connection, xcb_get_input_focus_reply, xcb_get_input_focus(connection));
+    xcb_window_t at { focus ? focus->focus : xcb_window_t { XCB_NONE } };
+    while (at != XCB_NONE && at != window) {
+        const auto tree
+            = x11::fetch(connection, xcb_query_tree_reply, xcb_query_tree(connection, at));
+        if (!tree || tree->parent == at)
+            return false;
+        at = tree->root == at ? xcb_window_t { XCB_NONE } : tree->parent;
+    }
+    return at == window;
+}
+
+} // namespace
+
 TEST_P(ManagerTest, ShowsItsWindowOnceAndNeverTakesItAway)
 {
     awaitTheManagersHold();
@@ -214,6 +235,10 @@ TEST_P(ManagerTest, TakesTheKeyboardAtStartSoThatKeysAloneStartASweep)
                         "with the message's time, and icewm keeps the focus on its own window; "
                         "no call of a Windows program changes that (see README)";
     awaitTheManagersHold();
+    const auto hasTheFocus = [&] { return focusWithin(display().connection(), window()); };
+    // As a person waits to see the window take the keyboard: under Wine the focus comes through
+    // the manager's WM_TAKE_FOCUS a moment after the window is held.
+    static_cast<void>(eventually([&] { return hasTheFocus(); }, ManagerPatience));
     pressKeys({ "Tab", "space" });
     // The lowest graticule line lies on the plot's bottom row once a sweep has begun.
     EXPECT_TRUE(
