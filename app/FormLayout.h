@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Colour.h"
-#include "platform/Layout.h"
+#include "platform/controls/Colour.h"
+#include "platform/controls/Layout.h"
 
 #include <cstdint>
 

@@ -1,9 +1,9 @@
 #include "app/OscilloscopeForm.h"
 
 #include "app/FormLayout.h"
-#include "platform/Application.h"
-#include "platform/Numeric.h"
-#include "platform/SystemCalls.h"
+#include "platform/runtime/Numeric.h"
+#include "platform/system/Application.h"
+#include "platform/system/SystemCalls.h"
 #include "sweep/Sampler.h"
 
 namespace {

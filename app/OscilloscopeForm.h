@@ -1,14 +1,14 @@
 #pragma once
 
-#include "platform/Boolean.h"
-#include "platform/CommandButton.h"
-#include "platform/CommandButtonArray.h"
-#include "platform/Label.h"
-#include "platform/PictureBox.h"
-#include "platform/Point.h"
-#include "platform/TextBox.h"
-#include "platform/Timer.h"
-#include "platform/Window.h"
+#include "platform/controls/CommandButton.h"
+#include "platform/controls/CommandButtonArray.h"
+#include "platform/controls/Label.h"
+#include "platform/controls/PictureBox.h"
+#include "platform/controls/TextBox.h"
+#include "platform/controls/Timer.h"
+#include "platform/controls/Window.h"
+#include "platform/runtime/Boolean.h"
+#include "platform/system/Point.h"
 #include "sweep/SweepState.h"
 
 #include <cstdint>

@@ -1,5 +1,5 @@
 #include "app/OscilloscopeForm.h"
-#include "platform/Application.h"
+#include "platform/system/Application.h"
 
 int main()
 {

@@ -8,12 +8,12 @@
 // Prints one "per-step ..." line; exits 1 when it cannot show its window.
 
 #include "bench/CpuTime.h"
-#include "platform/Application.h"
-#include "platform/EventPump.h"
-#include "platform/Layout.h"
-#include "platform/Numeric.h"
-#include "platform/PictureBox.h"
-#include "platform/Window.h"
+#include "platform/controls/Layout.h"
+#include "platform/controls/PictureBox.h"
+#include "platform/controls/Window.h"
+#include "platform/runtime/Numeric.h"
+#include "platform/system/Application.h"
+#include "platform/system/EventPump.h"
 #include "sweep/ScopeDisplay.h"
 
 #include <chrono>

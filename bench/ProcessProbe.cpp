@@ -1,11 +1,11 @@
 #include "bench/ProcessProbe.h"
 
 #include "bench/Figures.h"
-#include "tests/support/Environment.h"
-#include "tests/support/FormGeometry.h"
-#include "tests/support/Launcher.h"
-#include "tests/support/XDisplay.h"
-#include "tests/support/Xdotool.h"
+#include "tests/testing/Environment.h"
+#include "tests/testing/FormGeometry.h"
+#include "tests/testing/Launcher.h"
+#include "tests/testing/XDisplay.h"
+#include "tests/testing/Xdotool.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "app/OscilloscopeForm.h"
-#include "platform/EventPump.h"
-#include "platform/SeamPoints.h"
+#include "platform/seams/Seams.h"
+#include "platform/system/EventPump.h"
 #include "platform/testing/ControlState.h"
-#include "platform/testing/Seams.h"
+#include "platform/testing/TestSeams.h"
 #include "platform/testing/UserActions.h"
 
 namespace bench {

@@ -7,14 +7,14 @@
 #include "bench/PaintCostReport.h"
 #include "bench/ProcessProbe.h"
 #include "bench/RecordedSweep.h"
-#include "platform/Application.h"
-#include "platform/EventPump.h"
-#include "platform/Point.h"
-#include "platform/SystemCalls.h"
+#include "platform/system/Application.h"
+#include "platform/system/EventPump.h"
+#include "platform/system/Point.h"
+#include "platform/system/SystemCalls.h"
 #include "platform/testing/ControlState.h"
-#include "platform/testing/Seams.h"
+#include "platform/testing/TestSeams.h"
 #include "platform/testing/UserActions.h"
-#include "tests/support/Launcher.h"
+#include "tests/testing/Launcher.h"
 
 #include <chrono>
 #include <cstdint>

@@ -3,14 +3,14 @@
 // rests on. Nothing here waits or fails on speed; it prints what it measured.
 
 #include "bench/Figures.h"
-#include "platform/Application.h"
-#include "platform/Colour.h"
-#include "platform/EventPump.h"
-#include "platform/Layout.h"
-#include "platform/Numeric.h"
-#include "platform/PictureBox.h"
-#include "platform/Window.h"
-#include "platform/testing/Seams.h"
+#include "platform/controls/Colour.h"
+#include "platform/controls/Layout.h"
+#include "platform/controls/PictureBox.h"
+#include "platform/controls/Window.h"
+#include "platform/runtime/Numeric.h"
+#include "platform/system/Application.h"
+#include "platform/system/EventPump.h"
+#include "platform/testing/TestSeams.h"
 #include "sweep/ScopeDisplay.h"
 #include "sweep/SignalModel.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Point.h"
+#include "platform/system/Point.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,10 +1,10 @@
 #include "sweep/Sampler.h"
 
-#include "platform/EventPump.h"
-#include "platform/Numeric.h"
-#include "platform/PictureBox.h"
-#include "platform/Stack.h"
-#include "platform/SystemCalls.h"
+#include "platform/controls/PictureBox.h"
+#include "platform/runtime/Numeric.h"
+#include "platform/system/EventPump.h"
+#include "platform/system/Stack.h"
+#include "platform/system/SystemCalls.h"
 #include "sweep/ScopeDisplay.h"
 #include "sweep/SignalModel.h"
 

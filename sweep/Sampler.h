@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Boolean.h"
+#include "platform/runtime/Boolean.h"
 #include "sweep/SweepState.h"
 
 #include <cstdint>

@@ -1,9 +1,9 @@
 #include "sweep/ScopeDisplay.h"
 
-#include "platform/BitBlt.h"
-#include "platform/EventPump.h"
-#include "platform/Numeric.h"
-#include "platform/PictureBox.h"
+#include "platform/controls/PictureBox.h"
+#include "platform/runtime/Numeric.h"
+#include "platform/system/BitBlt.h"
+#include "platform/system/EventPump.h"
 
 namespace sweep {
 

@@ -1,6 +1,6 @@
 #include "sweep/SignalModel.h"
 
-#include "platform/Numeric.h"
+#include "platform/runtime/Numeric.h"
 
 #include <cmath>
 

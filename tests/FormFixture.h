@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/OscilloscopeForm.h"
-#include "platform/EventPump.h"
+#include "platform/system/EventPump.h"
 #include "platform/testing/ControlState.h"
 #include "platform/testing/UserActions.h"
 #include "sweep/ScopeDisplay.h"

@@ -1,7 +1,7 @@
 #include "app/OscilloscopeForm.h"
-#include "platform/EventPump.h"
+#include "platform/system/EventPump.h"
 #include "platform/testing/ControlState.h"
-#include "platform/testing/Seams.h"
+#include "platform/testing/TestSeams.h"
 #include "platform/testing/UserActions.h"
 #include "tests/ScopeHarness.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Colour.h"
-#include "platform/PictureBox.h"
-#include "platform/Window.h"
+#include "platform/controls/Colour.h"
+#include "platform/controls/PictureBox.h"
+#include "platform/controls/Window.h"
 
 #include <cstdint>
 #include <vector>

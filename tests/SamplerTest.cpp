@@ -1,4 +1,4 @@
-#include "platform/RuntimeError.h"
+#include "platform/runtime/RuntimeError.h"
 #include "platform/testing/ControlState.h"
 #include "sweep/ScopeDisplay.h"
 #include "tests/FormFixture.h"

@@ -1,8 +1,8 @@
 #include "sweep/ScopeDisplay.h"
 
-#include "platform/EventPump.h"
+#include "platform/system/EventPump.h"
 #include "platform/testing/ControlState.h"
-#include "platform/testing/Seams.h"
+#include "platform/testing/TestSeams.h"
 #include "tests/PlotFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Point.h"
-#include "platform/RuntimeError.h"
-#include "platform/testing/Seams.h"
+#include "platform/runtime/RuntimeError.h"
+#include "platform/system/Point.h"
+#include "platform/testing/TestSeams.h"
 #include "tests/Timeline.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "sweep/SignalModel.h"
 
-#include "platform/RuntimeError.h"
+#include "platform/runtime/RuntimeError.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "platform/Application.h"
-#include "platform/testing/Seams.h"
+#include "platform/system/Application.h"
+#include "platform/testing/TestSeams.h"
 
 #include <gtest/gtest.h>
 

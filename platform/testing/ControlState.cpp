@@ -1,7 +1,7 @@
 #include "platform/testing/ControlState.h"
 
-#include "platform/CommandButtonArray.h"
-#include "platform/PictureBox.h"
+#include "platform/controls/CommandButtonArray.h"
+#include "platform/controls/PictureBox.h"
 
 namespace platform::testing {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Colour.h"
-#include "platform/Point.h"
+#include "platform/controls/Colour.h"
+#include "platform/system/Point.h"
 
 #include <cstdint>
 #include <functional>

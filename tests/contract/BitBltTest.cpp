@@ -1,6 +1,6 @@
-#include "platform/BitBlt.h"
+#include "platform/system/BitBlt.h"
 
-#include "platform/EventPump.h"
+#include "platform/system/EventPump.h"
 #include "platform/testing/ControlState.h"
 #include "tests/contract/PatternedPicture.h"
 

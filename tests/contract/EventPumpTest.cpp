@@ -1,8 +1,8 @@
-#include "platform/EventPump.h"
+#include "platform/system/EventPump.h"
 
-#include "platform/CommandButton.h"
-#include "platform/Timer.h"
-#include "platform/Window.h"
+#include "platform/controls/CommandButton.h"
+#include "platform/controls/Timer.h"
+#include "platform/controls/Window.h"
 #include "platform/testing/UserActions.h"
 
 #include <chrono>

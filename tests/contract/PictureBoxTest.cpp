@@ -1,7 +1,7 @@
-#include "platform/PictureBox.h"
+#include "platform/controls/PictureBox.h"
 
-#include "platform/EventPump.h"
-#include "platform/Window.h"
+#include "platform/controls/Window.h"
+#include "platform/system/EventPump.h"
 #include "platform/testing/ControlState.h"
 #include "platform/testing/UserActions.h"
 

@@ -1,5 +1,5 @@
-#include "platform/Handler.h"
-#include "platform/RuntimeError.h"
+#include "platform/runtime/Handler.h"
+#include "platform/runtime/RuntimeError.h"
 #include "platform/testing/UserActions.h"
 
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "platform/Stack.h"
+#include "platform/system/Stack.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
-#include "platform/SystemCalls.h"
+#include "platform/system/SystemCalls.h"
 
-#include "platform/testing/Seams.h"
+#include "platform/testing/TestSeams.h"
 #include "platform/testing/UserActions.h"
 
 #include <chrono>

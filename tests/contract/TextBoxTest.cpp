@@ -1,7 +1,7 @@
-#include "platform/TextBox.h"
+#include "platform/controls/TextBox.h"
 
-#include "platform/EventPump.h"
-#include "platform/Window.h"
+#include "platform/controls/Window.h"
+#include "platform/system/EventPump.h"
 #include "platform/testing/ControlState.h"
 #include "platform/testing/UserActions.h"
 

@@ -2,7 +2,7 @@
 // shows, what the picture is, and that the window is a window.
 #include "KorvaneTest.h"
 #include "ProgramUnderTest.h"
-#include "tests/support/AccessibleTree.h"
+#include "tests/testing/AccessibleTree.h"
 
 #include <cstdlib>
 

@@ -2,8 +2,8 @@
 #include "KorvaneTest.h"
 #include "PlotChecks.h"
 #include "ProgramUnderTest.h"
-#include "tests/support/Environment.h"
-#include "tests/support/Scratch.h"
+#include "tests/testing/Environment.h"
+#include "tests/testing/Scratch.h"
 
 #include <sys/wait.h>
 

@@ -2,7 +2,7 @@
 
 #include "ProgramUnderTest.h"
 #include "Sessions.h"
-#include "tests/support/Scratch.h"
+#include "tests/testing/Scratch.h"
 
 #include <fstream>
 #include <iostream>

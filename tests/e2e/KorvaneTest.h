@@ -2,10 +2,10 @@
 
 #include "PlotReading.h"
 #include "Selection.h"
-#include "tests/support/ChildProcess.h"
-#include "tests/support/FormGeometry.h"
-#include "tests/support/XSession.h"
-#include "tests/support/Xdotool.h"
+#include "tests/testing/ChildProcess.h"
+#include "tests/testing/FormGeometry.h"
+#include "tests/testing/XSession.h"
+#include "tests/testing/Xdotool.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // does: with nothing left to show, the program ends, says why and reports the failure.
 #include "KorvaneTest.h"
 #include "ProgramUnderTest.h"
-#include "tests/support/Scratch.h"
+#include "tests/testing/Scratch.h"
 
 #include <algorithm>
 #include <csignal>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/support/Picture.h"
+#include "tests/testing/Picture.h"
 
 #include <cstddef>
 #include <optional>

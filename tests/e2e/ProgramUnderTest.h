@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/support/Launcher.h"
+#include "tests/testing/Launcher.h"
 
 #include <memory>
 

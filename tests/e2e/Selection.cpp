@@ -1,7 +1,7 @@
 #include "Selection.h"
 
 #include "platform/qt/x11/Reply.h"
-#include "tests/support/ChildProcess.h"
+#include "tests/testing/ChildProcess.h"
 
 #include <chrono>
 #include <stdexcept>

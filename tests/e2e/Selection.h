@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tests/support/ChildProcess.h"
-#include "tests/support/XDisplay.h"
+#include "tests/testing/ChildProcess.h"
+#include "tests/testing/XDisplay.h"
 
 #include <functional>
 #include <optional>

@@ -3,8 +3,8 @@
 #include "KorvaneTest.h"
 #include "ProgramUnderTest.h"
 #include "Sessions.h"
-#include "tests/support/Environment.h"
-#include "tests/support/Scratch.h"
+#include "tests/testing/Environment.h"
+#include "tests/testing/Scratch.h"
 
 #include <array>
 #include <csignal>

@@ -1,6 +1,6 @@
 #include "Sessions.h"
 
-#include "tests/support/Xdotool.h"
+#include "tests/testing/Xdotool.h"
 
 #include <map>
 #include <memory>

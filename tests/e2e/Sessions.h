@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/support/XSession.h"
+#include "tests/testing/XSession.h"
 
 #include <string>
 

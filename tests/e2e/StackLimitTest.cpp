@@ -5,7 +5,7 @@
 #include "PlotChecks.h"
 #include "ProgramUnderTest.h"
 #include "Sessions.h"
-#include "tests/support/Scratch.h"
+#include "tests/testing/Scratch.h"
 
 #include <chrono>
 #include <cstdlib>

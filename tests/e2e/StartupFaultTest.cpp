@@ -4,8 +4,8 @@
 #include "PlotChecks.h"
 #include "ProgramUnderTest.h"
 #include "Sessions.h"
-#include "tests/support/Environment.h"
-#include "tests/support/Scratch.h"
+#include "tests/testing/Environment.h"
+#include "tests/testing/Scratch.h"
 
 #include <algorithm>
 #include <ostream>

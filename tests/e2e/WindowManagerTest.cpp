@@ -4,8 +4,8 @@
 #include "OwnSession.h"
 #include "ProgramUnderTest.h"
 #include "platform/qt/x11/Reply.h"
-#include "tests/support/Environment.h"
-#include "tests/support/MapWatch.h"
+#include "tests/testing/Environment.h"
+#include "tests/testing/MapWatch.h"
 
 #include <algorithm>
 #include <ostream>

@@ -4,11 +4,11 @@
 // Closes the program from its Exit button afterwards.
 //
 //   korvane-screenshot PROGRAM OUT.png
-#include "tests/support/FormGeometry.h"
-#include "tests/support/Launcher.h"
-#include "tests/support/Scratch.h"
-#include "tests/support/XSession.h"
-#include "tests/support/Xdotool.h"
+#include "tests/testing/FormGeometry.h"
+#include "tests/testing/Launcher.h"
+#include "tests/testing/Scratch.h"
+#include "tests/testing/XSession.h"
+#include "tests/testing/Xdotool.h"
 
 #include <QImage>
 #include <cstdio>

@@ -1,9 +1,9 @@
 #include "platform/testing/ControlState.h"
 
-#include "platform/RuntimeError.h"
-#include "platform/qt/PictureBoxImpl.h"
-#include "platform/qt/TextBoxImpl.h"
-#include "platform/qt/TimerImpl.h"
+#include "platform/qt/controls/PictureBoxImpl.h"
+#include "platform/qt/controls/TextBoxImpl.h"
+#include "platform/qt/controls/TimerImpl.h"
+#include "platform/runtime/RuntimeError.h"
 
 namespace platform::testing {
 

@@ -1,11 +1,11 @@
 #include "platform/testing/UserActions.h"
 
-#include "platform/qt/CommandButtonImpl.h"
-#include "platform/qt/LabelImpl.h"
-#include "platform/qt/PictureBoxImpl.h"
-#include "platform/qt/TextBoxImpl.h"
-#include "platform/qt/TimerImpl.h"
-#include "platform/qt/WindowImpl.h"
+#include "platform/qt/controls/CommandButtonImpl.h"
+#include "platform/qt/controls/LabelImpl.h"
+#include "platform/qt/controls/PictureBoxImpl.h"
+#include "platform/qt/controls/TextBoxImpl.h"
+#include "platform/qt/controls/TimerImpl.h"
+#include "platform/qt/controls/WindowImpl.h"
 
 #include <QApplication>
 #include <QCursor>

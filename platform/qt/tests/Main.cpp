@@ -1,4 +1,4 @@
-#include "platform/qt/ToolkitApplication.h"
+#include "platform/qt/system/ToolkitApplication.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
-#include "platform/BitBlt.h"
-#include "platform/EventPump.h"
-#include "platform/PictureBox.h"
-#include "platform/Window.h"
-#include "platform/qt/PictureBoxImpl.h"
-#include "platform/qt/WindowImpl.h"
+#include "platform/controls/PictureBox.h"
+#include "platform/controls/Window.h"
+#include "platform/qt/controls/PictureBoxImpl.h"
+#include "platform/qt/controls/WindowImpl.h"
 #include "platform/qt/tests/EventLoop.h"
 #include "platform/qt/x11/WindowProperties.h"
+#include "platform/system/BitBlt.h"
+#include "platform/system/EventPump.h"
 
 #include <QFile>
 #include <QGuiApplication>

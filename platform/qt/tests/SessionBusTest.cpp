@@ -1,6 +1,6 @@
 // Where the toolkit's clients would connect for the session's bus and session manager, read from
 // the addresses that the session gives, as their client libraries read them.
-#include "platform/qt/SessionBus.h"
+#include "platform/qt/system/SessionBus.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "platform/Point.h"
-#include "platform/SystemCalls.h"
-#include "platform/Window.h"
-#include "platform/qt/WindowImpl.h"
+#include "platform/controls/Window.h"
+#include "platform/qt/controls/WindowImpl.h"
 #include "platform/qt/tests/EventLoop.h"
 #include "platform/qt/x11/WindowProperties.h"
-#include "tests/support/ChildProcess.h"
-#include "tests/support/Environment.h"
+#include "platform/system/Point.h"
+#include "platform/system/SystemCalls.h"
+#include "tests/testing/ChildProcess.h"
+#include "tests/testing/Environment.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -1,10 +1,10 @@
 #include "platform/testing/ControlState.h"
 
-#include "platform/RuntimeError.h"
-#include "platform/win32/PictureBoxImpl.h"
-#include "platform/win32/Text.h"
-#include "platform/win32/TextBoxImpl.h"
-#include "platform/win32/TimerImpl.h"
+#include "platform/runtime/RuntimeError.h"
+#include "platform/win32/controls/PictureBoxImpl.h"
+#include "platform/win32/controls/Text.h"
+#include "platform/win32/controls/TextBoxImpl.h"
+#include "platform/win32/controls/TimerImpl.h"
 
 namespace platform::testing {
 

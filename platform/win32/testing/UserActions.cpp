@@ -1,13 +1,13 @@
 #include "platform/testing/UserActions.h"
 
-#include "platform/win32/CommandButtonImpl.h"
-#include "platform/win32/LabelImpl.h"
-#include "platform/win32/MessageLoop.h"
-#include "platform/win32/PictureBoxImpl.h"
-#include "platform/win32/Text.h"
-#include "platform/win32/TextBoxImpl.h"
-#include "platform/win32/TimerImpl.h"
-#include "platform/win32/WindowImpl.h"
+#include "platform/win32/controls/CommandButtonImpl.h"
+#include "platform/win32/controls/LabelImpl.h"
+#include "platform/win32/controls/PictureBoxImpl.h"
+#include "platform/win32/controls/Text.h"
+#include "platform/win32/controls/TextBoxImpl.h"
+#include "platform/win32/controls/TimerImpl.h"
+#include "platform/win32/controls/WindowImpl.h"
+#include "platform/win32/system/MessageLoop.h"
 
 #include <cstdint>
 #include <string>

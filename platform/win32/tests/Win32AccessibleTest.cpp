@@ -1,9 +1,9 @@
 // What a screen reader is told of the controls through MSAA: the read-outs' names, from the
 // labels that stand just before them on the window's stack, and the picture's.
 
-#include "platform/win32/PictureBoxImpl.h"
-#include "platform/win32/Text.h"
-#include "platform/win32/TextBoxImpl.h"
+#include "platform/win32/controls/PictureBoxImpl.h"
+#include "platform/win32/controls/Text.h"
+#include "platform/win32/controls/TextBoxImpl.h"
 #include "tests/FormFixture.h"
 
 #include <oleacc.h>

@@ -3,7 +3,7 @@
 // message box that the user gets instead of a loader error.
 
 #include "platform/testing/UserActions.h"
-#include "platform/win32/DpiCalls.h"
+#include "platform/win32/system/DpiCalls.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -3,10 +3,10 @@
 // read-out has the focus.
 
 #include "platform/testing/ControlState.h"
-#include "platform/win32/CommandButtonImpl.h"
-#include "platform/win32/PictureBoxImpl.h"
-#include "platform/win32/TextBoxImpl.h"
-#include "platform/win32/WindowImpl.h"
+#include "platform/win32/controls/CommandButtonImpl.h"
+#include "platform/win32/controls/PictureBoxImpl.h"
+#include "platform/win32/controls/TextBoxImpl.h"
+#include "platform/win32/controls/WindowImpl.h"
 #include "sweep/ScopeDisplay.h"
 #include "tests/FormFixture.h"
 

@@ -1,0 +1,64 @@
+#include "platform/controls/Window.h"
+
+#include "platform/qt/controls/FormWidget.h"
+#include "platform/qt/controls/Twips.h"
+#include "platform/qt/controls/WindowFont.h"
+#include "platform/qt/controls/WindowImpl.h"
+#include "platform/qt/system/ScreenFit.h"
+
+#include <QIcon>
+
+namespace platform {
+
+void Window::Impl::place(QWidget& control, const ControlPlace& place)
+{
+    control.setGeometry(qt::twipsToPixels(place.rect));
+    if (control.focusPolicy() == Qt::NoFocus)
+        return;
+    insertInTabOrder(tabOrder, place.tabIndex, QPointer<QWidget> { &control });
+    for (std::size_t i = 1; i < tabOrder.size(); ++i)
+        QWidget::setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
+}
+
+void Window::Impl::focusFirstControl() const
+{
+    if (!tabOrder.empty() && tabOrder.front().second)
+        tabOrder.front().second->setFocus(Qt::OtherFocusReason);
+}
+
+Window::Window(
+    const std::string& title, std::int32_t clientWidthTwips, std::int32_t clientHeightTwips)
+    : m_impl { std::make_unique<Impl>() }
+{
+    const QSize clientSize { qt::twipsToPixels(clientWidthTwips),
+        qt::twipsToPixels(clientHeightTwips) };
+    qt::checkWindowFitsScreen(clientSize);
+    m_impl->widget = std::make_unique<qt::FormWidget>(
+        clientSize, [events = &m_events] { return events->unload(); });
+    m_impl->widget->setWindowTitle(QString::fromStdString(title));
+}
+
+Window::~Window() = default;
+
+void Window::setIcon(const std::string& name)
+{
+    m_impl->widget->setWindowIcon(
+        QIcon { QStringLiteral(":/icons/%1.ico").arg(QString::fromStdString(name)) });
+}
+
+void Window::show()
+{
+    if (m_events.loading()) {
+        // Chosen once every control is there, and inherited by all of them.
+        m_impl->widget->setFont(qt::windowFont(m_impl->captions));
+        m_events.load();
+        m_impl->focusFirstControl();
+    }
+    m_impl->widget->show();
+    // The window that the user has just started asks for the keyboard, as a Windows program
+    // has it at start: some window managers give it only to windows of the normal kind when
+    // they show, and openbox takes this one as a toolbar.
+    m_impl->widget->activateWindow();
+}
+
+} // namespace platform

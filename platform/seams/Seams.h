@@ -1,0 +1,76 @@
+#pragma once
+
+#include "platform/system/Point.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace platform {
+
+class RuntimeError;
+
+// The outside world, replaceable in tests so that every timing rule can be checked without
+// sleeping. Each seam is null in the shipped program, which then asks the system; the error
+// report alone is never null, and is the system's own (SystemErrorReport.h) where nothing
+// replaces it.
+
+class TickSource
+{
+public:
+    virtual ~TickSource() = default;
+    virtual std::uint32_t millisecondsSinceStart() = 0;
+};
+
+class PointerSource
+{
+public:
+    virtual ~PointerSource() = default;
+    virtual Point position() = 0;
+};
+
+// Runs at the start of every pass of the event pump, before the pending events are handled:
+// what it posts is handled in that same pass.
+class PumpObserver
+{
+public:
+    virtual ~PumpObserver() = default;
+    virtual void beforePass() = 0;
+};
+
+// How much stack the calling thread has left, so that a test can put the nesting bound at any
+// depth without spending the stack it stands for.
+class StackGauge
+{
+public:
+    virtual ~StackGauge() = default;
+    virtual std::size_t bytesLeft() = 0;
+};
+
+class ErrorReporter
+{
+public:
+    virtual ~ErrorReporter() = default;
+    virtual void report(const RuntimeError& error) = 0;
+};
+
+struct Seams
+{
+    TickSource* tickSource { nullptr };
+    PointerSource* pointerSource { nullptr };
+    PumpObserver* pumpObserver { nullptr };
+    ErrorReporter* errorReporter { nullptr };
+    StackGauge* stackGauge { nullptr };
+    // While held, timers do not tick by themselves and a test posts each tick: a replaced tick
+    // source has no real time for them to follow.
+    bool timersHeld { false };
+    // Windows drawn in memory and shown on no display, for tests that read their pictures back
+    // where there is no desktop. Read once, when the Application is made; a backend whose
+    // windows always have a desktop to draw on may ignore it.
+    bool offscreen { false };
+};
+
+// The seams in force. Each program links exactly one definition: the shipped program the one in
+// ShippedSeamPoints.cpp, where nothing is replaced, and tests and benchmarks the testing library's.
+const Seams& seams();
+
+} // namespace platform

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/controls/Colour.h"
+#include "platform/controls/PictureBox.h"
+#include "platform/controls/Window.h"
+#include "platform/win32/Win32.h"
+#include "platform/win32/controls/DeviceContext.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace platform {
+
+// A child window of its own class that shows a retained picture, a 32-bit DIB section in a
+// memory device context, inside a sunken edge. Drawing goes into the picture; painting copies
+// what changed out to the screen.
+struct PictureBox::Impl
+{
+    static Impl* of(HWND window);
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+    // The window, or the toolkit's error when it is gone.
+    HWND live() const;
+    // Notes a part of the picture that the screen does not show yet.
+    void changed(const RECT& part);
+    // Notes that a block of the picture, in its own coordinates, now holds what lay `offset`
+    // pixels away from it, and moves the screen's pixels with it.
+    void moved(const RECT& block, POINT offset);
+    // The same on the screen, for a block in the window's coordinates; false when the system
+    // would not move it.
+    bool moveOnScreen(const RECT& target, POINT offset);
+    // Asks for the paint of what changed since the last call; false when nothing had.
+    bool showChanges();
+    void paint(HDC target, const RECT& area) const;
+    void paintEdge(HDC target) const;
+
+    void setPixel(std::int32_t x, std::int32_t y, Colour colour);
+
+    HWND handle { nullptr };
+    Window::Impl* form { nullptr };
+    // The sunken edge's width: 2 pixels at 96 dpi, scaled with the screen like everything else.
+    int edge { 2 };
+    int width { 0 };
+    int height { 0 };
+    HDC memory { nullptr };
+    HBITMAP bitmap { nullptr };
+    HGDIOBJ replacedBitmap { nullptr };
+    std::uint32_t* bits { nullptr };
+    HBRUSH background { nullptr };
+    // In the window's coordinates. Asking the system for each drawing's paint costs more than
+    // the drawing under Wine, so the event pump asks once a pass for all that changed.
+    RECT unshown {};
+};
+
+} // namespace platform

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/controls/Layout.h"
+#include "platform/controls/PictureBox.h"
+#include "platform/controls/TabOrder.h"
+#include "platform/controls/Timer.h"
+#include "platform/controls/Window.h"
+#include "platform/runtime/FormEvents.h"
+#include "platform/win32/Win32.h"
+#include "platform/win32/controls/HostWindowWatch.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+struct Window::Impl
+{
+    // The form whose window this is, or null for any other window.
+    static Impl* of(HWND window);
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+    // A child control at its place, in the window's font and, if it can take the focus, in the
+    // keyboard order; numbered from 100, so that no control answers to the numbers that Enter
+    // and Escape send.
+    HWND createControl(const wchar_t* className, const std::wstring& text, DWORD style,
+        DWORD extendedStyle, const ControlPlace& place);
+    // Takes a destroyed control out of the keyboard order and the click handlers.
+    void forget(HWND control);
+    RECT pixelsOf(const TwipRect& rect) const;
+
+    void focusFirst() const;
+    // Ends the program, as on Linux, when another client has destroyed the window under Wine.
+    void endIfHostWindowLost();
+    // Holds the frame to its one size, whatever the system, the user or another program asks.
+    void keepSize(MINMAXINFO& limits) const;
+    void keepSize(WINDOWPOS& position) const;
+    // Gives the frame its size anew, for Wine to pass on to the X window.
+    void resizeBack() const;
+
+    // Never shown: owning the window keeps it off the taskbar.
+    HWND owner { nullptr };
+    HWND handle { nullptr };
+    UINT dpi { 96 };
+    // The frame's one size, in pixels; empty until the window has been given it.
+    SIZE frame {};
+    HFONT font { nullptr };
+    HICON bigIcon { nullptr };
+    HICON smallIcon { nullptr };
+    // The window's own, which its closing runs.
+    const FormEvents* events { nullptr };
+    // Also the controls' order on the screen's stack: the dialog manager's Tab follows that.
+    TabOrder<HWND> tabOrder;
+    HWND lastFocus { nullptr };
+    int nextControlId { 100 };
+    std::map<int, std::function<void()>*> clickHandlers;
+    std::vector<Timer::Impl*> timers;
+    std::vector<PictureBox::Impl*> pictures;
+    win32::HostWindowWatch hostWindow;
+};
+
+} // namespace platform

@@ -1,0 +1,83 @@
+#include "tests/testing/Environment.h"
+
+#include "tests/testing/Scratch.h"
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string_view>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace harness {
+
+namespace {
+
+bool dropped(const std::string& entry)
+{
+    static const std::array<std::string, 10> names { "DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY",
+        "QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
+        "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_ENABLE_HIGHDPI_SCALING", "QT_FONT_DPI",
+        "XDG_RUNTIME_DIR" };
+    for (const auto& name : names)
+        if (entry.starts_with(name + "="))
+            return true;
+    return false;
+}
+
+} // namespace
+
+std::vector<std::string> cleanEnvironment(const std::optional<std::string>& display)
+{
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry; ++entry)
+        if (!dropped(*entry))
+            environment.emplace_back(*entry);
+    if (display)
+        environment.push_back("DISPLAY=" + *display);
+    // The toolkit wants a private runtime directory and warns on every start without one.
+    const auto runtime = scratchDirectory() / "runtime";
+    std::filesystem::create_directories(runtime);
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+    environment.push_back("XDG_RUNTIME_DIR=" + runtime.string());
+    return environment;
+}
+
+std::vector<std::string> inheritedEnvironmentWith(const std::vector<std::string>& settings)
+{
+    const auto replaced = [&settings](std::string_view entry) {
+        for (const auto& setting : settings)
+            if (entry.starts_with(setting.substr(0, setting.find('=') + 1)))
+                return true;
+        return false;
+    };
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry; ++entry)
+        if (!replaced(*entry))
+            environment.emplace_back(*entry);
+    environment.insert(environment.end(), settings.begin(), settings.end());
+    return environment;
+}
+
+bool foundInPath(const std::string& program)
+{
+    const char* path = std::getenv("PATH");
+    std::istringstream directories { path ? path : "" };
+    for (std::string directory; std::getline(directories, directory, ':');)
+        if (!directory.empty()
+            && ::access((std::filesystem::path { directory } / program).c_str(), X_OK) == 0)
+            return true;
+    return false;
+}
+
+std::vector<std::string> tiedToStarter(std::vector<std::string> argv)
+{
+    if (!foundInPath("setpriv"))
+        return argv;
+    argv.insert(argv.begin(), { "setpriv", "--pdeathsig", "KILL", "--" });
+    return argv;
+}
+
+} // namespace harness

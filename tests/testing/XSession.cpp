@@ -1,0 +1,218 @@
+#include "tests/testing/XSession.h"
+
+#include "tests/testing/Environment.h"
+#include "tests/testing/Scratch.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <poll.h>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace harness {
+
+namespace {
+
+constexpr Milliseconds StartTimeout { 20000 };
+constexpr Milliseconds StopGrace { 2000 };
+
+bool pastDeadline(std::chrono::steady_clock::time_point deadline)
+{
+    return std::chrono::steady_clock::now() >= deadline;
+}
+
+// A descriptor of ours is gone after close() even when it reports EINTR, and no other failure
+// is possible for a pipe end that is open; the result is not examined.
+void closeDescriptor(int fd) { static_cast<void>(::close(fd)); }
+
+// Xvfb writes the display number it found free, then a newline, once it accepts clients.
+std::string readDisplayNumber(int fd, const std::filesystem::path& log)
+{
+    std::string number;
+    const auto deadline = std::chrono::steady_clock::now() + StartTimeout;
+    while (!pastDeadline(deadline)) {
+        pollfd ready { fd, POLLIN, 0 };
+        if (::poll(&ready, 1, 100) <= 0)
+            continue;
+        char byte { 0 };
+        const ssize_t got = ::read(fd, &byte, 1);
+        if (got <= 0)
+            break;
+        if (byte == '\n')
+            return number;
+        number += byte;
+    }
+    throw std::runtime_error { "Xvfb did not report its display number:\n" + readFile(log) };
+}
+
+// A pipe whose write end, above 3, is to become the child's descriptor 3: duplicating it onto
+// 3 then really drops its close-on-exec.
+struct DisplayPipe
+{
+    DisplayPipe()
+    {
+        int ends[2] {};
+        if (::pipe2(ends, O_CLOEXEC) != 0)
+            throw std::runtime_error { std::string { "pipe: " } + std::strerror(errno) };
+        readEnd = ends[0];
+        writeEnd = ::fcntl(ends[1], F_DUPFD_CLOEXEC, 10);
+        closeDescriptor(ends[1]);
+        if (writeEnd < 0) {
+            closeDescriptor(readEnd);
+            throw std::runtime_error { std::string { "fcntl: " } + std::strerror(errno) };
+        }
+    }
+    ~DisplayPipe()
+    {
+        closeDescriptor(readEnd);
+        closeWriteEnd();
+    }
+    void closeWriteEnd()
+    {
+        if (writeEnd >= 0)
+            closeDescriptor(writeEnd);
+        writeEnd = -1;
+    }
+
+    DisplayPipe(const DisplayPipe&) = delete;
+    DisplayPipe& operator=(const DisplayPipe&) = delete;
+
+    int readEnd { -1 };
+    int writeEnd { -1 };
+};
+
+// What starts the manager, and what else it needs on the machine.
+std::vector<std::string> commandFor(WindowManager manager)
+{
+    switch (manager) {
+    case WindowManager::Icewm:
+        return { "icewm" };
+    case WindowManager::Xfwm4:
+        return { "xfwm4", "--compositor=off" };
+    case WindowManager::Openbox:
+        break;
+    }
+    return { "openbox", "--sm-disable" };
+}
+
+std::vector<std::string> toolsFor(WindowManager manager)
+{
+    // xfwm4 keeps its settings in a service of the session's message bus.
+    if (manager == WindowManager::Xfwm4)
+        return { "xfwm4", "dbus-daemon" };
+    return { commandFor(manager).front() };
+}
+
+} // namespace
+
+std::string XSession::missingTools(const SessionSettings& settings)
+{
+    if (!foundInPath("Xvfb"))
+        return "Xvfb is not installed";
+    if (settings.windowManager)
+        for (const auto& tool : toolsFor(settings.manager))
+            if (!foundInPath(tool))
+                return tool + " is not installed";
+    return {};
+}
+
+XSession::XSession(const SessionSettings& settings)
+    : m_settings { settings }
+{
+    startServer();
+    setResolution();
+    if (m_settings.windowManager)
+        startWindowManager();
+}
+
+XSession::~XSession()
+{
+    m_display.reset();
+    if (m_windowManager)
+        m_windowManager->stop(StopGrace);
+    if (m_sessionBus)
+        m_sessionBus->stop(StopGrace);
+    m_server->stop(StopGrace);
+}
+
+void XSession::startServer()
+{
+    DisplayPipe pipe;
+    const std::string screen { std::to_string(m_settings.screenWidth) + "x"
+        + std::to_string(m_settings.screenHeight) + "x" + std::to_string(m_settings.depth) };
+    const auto log = scratchPath("xvfb.log");
+    m_server = std::make_unique<Child>(
+        tiedToStarter({ "Xvfb", "-displayfd", "3", "-screen", "0", screen, "-dpi",
+            std::to_string(m_settings.dpi), "-noreset", "-nolisten", "tcp" }),
+        SpawnOptions { cleanEnvironment(std::nullopt), {}, log, {}, pipe.writeEnd });
+    pipe.closeWriteEnd();
+    // Appended: GCC 12 at -O3 takes a one-character literal put in front of a string for an
+    // overlapping copy and warns (-Wrestrict).
+    std::string name(1, ':');
+    name.append(readDisplayNumber(pipe.readEnd, log));
+    m_display = std::make_unique<XDisplay>(name);
+    m_environment = cleanEnvironment(name);
+}
+
+// Toolkits take the screen's resolution from this resource rather than from the server's
+// idea of its size in millimetres; -noreset keeps it for the server's life.
+void XSession::setResolution() const
+{
+    m_display->properties().replaceText(m_display->root(), "RESOURCE_MANAGER",
+        "Xft.dpi:\t" + std::to_string(m_settings.dpi) + "\n");
+}
+
+void XSession::startWindowManager()
+{
+    if (m_windowManager)
+        return;
+    const auto command = commandFor(m_settings.manager);
+    // Its own configuration directories, so that the session has the packaged defaults whatever
+    // the machine's user has set up.
+    std::vector<std::string> environment { m_environment };
+    const auto home = scratchPath(command.front());
+    environment.push_back("XDG_CONFIG_HOME=" + (home / "config").string());
+    environment.push_back("XDG_CACHE_HOME=" + (home / "cache").string());
+    environment.push_back("ICEWM_PRIVCFG=" + (home / "icewm").string());
+    if (m_settings.manager == WindowManager::Xfwm4) {
+        std::erase_if(environment, [](const std::string& entry) {
+            return entry.starts_with("DBUS_SESSION_BUS_ADDRESS=");
+        });
+        environment.push_back(startSessionBus());
+    }
+    const auto log = scratchPath(command.front() + ".log");
+    m_windowManager = std::make_unique<Child>(
+        tiedToStarter(command), SpawnOptions { environment, {}, log, {}, -1 });
+    // The manager is ready once it has taken the screen's window-manager check.
+    const auto deadline = std::chrono::steady_clock::now() + StartTimeout;
+    while (!pastDeadline(deadline)) {
+        if (!m_display->properties().items(m_display->root(), "_NET_SUPPORTING_WM_CHECK").empty())
+            return;
+        if (!m_windowManager->running())
+            break;
+        pause(Milliseconds { 20 });
+    }
+    throw std::runtime_error { command.front() + " did not start:\n" + readFile(log) };
+}
+
+// A message bus of the session's own, which ends with it, rather than the desktop's of the
+// machine's user.
+std::string XSession::startSessionBus()
+{
+    const auto socket = scratchPath("bus");
+    const std::string address { "unix:path=" + socket.string() };
+    m_sessionBus = std::make_unique<Child>(tiedToStarter({ "dbus-daemon", "--session", "--nofork",
+                                               "--nopidfile", "--address=" + address }),
+        SpawnOptions { m_environment, {}, scratchPath("bus.log"), {}, -1 });
+    const auto deadline = std::chrono::steady_clock::now() + StartTimeout;
+    while (!std::filesystem::exists(socket)) {
+        if (pastDeadline(deadline) || !m_sessionBus->running())
+            throw std::runtime_error { "the session's message bus did not start" };
+        pause(Milliseconds { 20 });
+    }
+    return "DBUS_SESSION_BUS_ADDRESS=" + address;
+}
+
+} // namespace harness

@@ -1,0 +1,114 @@
+// korvane-xsession: runs a command on a virtual X server of its own, with a window manager
+// unless told otherwise, and ends with the command's status. Scripts call it instead of starting
+// a server themselves.
+//
+//   korvane-xsession [--screen WIDTHxHEIGHT] [--dpi N] [--no-window-manager] [--] COMMAND [ARG...]
+//
+// The command finds the display in DISPLAY and the server's process id in KORVANE_XSERVER_PID.
+// Without Xvfb or openbox this says so and ends with status 77, which the test runner counts as
+// a skipped test.
+#include "tests/testing/Environment.h"
+#include "tests/testing/XSession.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <optional>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+constexpr int Skipped { 77 };
+constexpr int Usage { 2 };
+
+struct Request
+{
+    harness::SessionSettings settings;
+    std::vector<std::string> command;
+};
+
+bool readScreen(const std::string& text, harness::SessionSettings& settings)
+{
+    const auto by = text.find('x');
+    if (by == std::string::npos)
+        return false;
+    settings.screenWidth = std::atoi(text.substr(0, by).c_str());
+    settings.screenHeight = std::atoi(text.substr(by + 1).c_str());
+    return settings.screenWidth > 0 && settings.screenHeight > 0;
+}
+
+std::optional<Request> readCommandLine(int argc, char** argv)
+{
+    Request request;
+    int at { 1 };
+    for (; at < argc; ++at) {
+        const std::string word { argv[at] };
+        if (word == "--") {
+            ++at;
+            break;
+        }
+        if (word == "--no-window-manager")
+            request.settings.windowManager = false;
+        else if (word == "--dpi" && at + 1 < argc)
+            request.settings.dpi = std::atoi(argv[++at]);
+        else if (word == "--screen" && at + 1 < argc) {
+            if (!readScreen(argv[++at], request.settings))
+                return std::nullopt;
+        } else if (word.starts_with("--"))
+            return std::nullopt;
+        else
+            break;
+    }
+    request.command.assign(argv + at, argv + argc);
+    if (request.command.empty() || request.settings.dpi <= 0)
+        return std::nullopt;
+    return request;
+}
+
+// As a shell gives it: the exit status, or 128 and the signal that ended the command.
+int shellStatus(int waitStatus)
+{
+    if (WIFEXITED(waitStatus))
+        return WEXITSTATUS(waitStatus);
+    return 128 + (WIFSIGNALED(waitStatus) ? WTERMSIG(waitStatus) : 0);
+}
+
+int runOnSession(const Request& request)
+{
+    const harness::XSession session { request.settings };
+    harness::Child command { request.command,
+        { harness::inheritedEnvironmentWith({ "DISPLAY=" + session.display().name(),
+              "KORVANE_XSERVER_PID=" + std::to_string(session.serverPid()) }),
+            {}, {}, {}, -1, true } };
+    // Only the command's own end is waited for: it may run as long as it likes.
+    std::optional<int> status;
+    while (!status)
+        status = command.waitFor(harness::Milliseconds { 60'000 });
+    return shellStatus(*status);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const auto request = readCommandLine(argc, argv);
+    if (!request) {
+        std::fprintf(stderr,
+            "usage: korvane-xsession [--screen WIDTHxHEIGHT] [--dpi N] [--no-window-manager] "
+            "[--] COMMAND [ARG...]\n");
+        return Usage;
+    }
+    if (const std::string missing { harness::XSession::missingTools(request->settings) };
+        !missing.empty()) {
+        std::printf("korvane-xsession: %s\n", missing.c_str());
+        return Skipped;
+    }
+    try {
+        return runOnSession(*request);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "korvane-xsession: %s\n", error.what());
+        return 1;
+    }
+}
