@@ -11,7 +11,7 @@ class RuntimeError;
 
 // The backend contract: everything that a backend supplies, in a folder of its own
 // (platform/<backend>/) and one build target (korvane_platform_<backend>), resting on the base
-// (Handler.h, Numeric.h, RuntimeError.h, SeamPoints.h) and on nothing above it.
+// (platform/runtime/ and platform/seams/Seams.h) and on nothing above it.
 //   - The members of the neutral headers' classes, with an Impl of each: Application and
 //     endProgram (Application.h), Window, CommandButton, Label, PictureBox, TextBox and Timer.
 //     It runs every handler through callHandler and reads seams().offscreen and

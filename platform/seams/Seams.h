@@ -70,7 +70,7 @@ struct Seams
 };
 
 // The seams in force. Each program links exactly one definition: the shipped program the one in
-// ShippedSeamPoints.cpp, where nothing is replaced, and tests and benchmarks the testing library's.
+// ShippedSeams.cpp, where nothing is replaced, and tests and benchmarks the testing library's.
 const Seams& seams();
 
 } // namespace platform
