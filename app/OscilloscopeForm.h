@@ -8,7 +8,7 @@
 #include "platform/controls/Timer.h"
 #include "platform/controls/Window.h"
 #include "platform/runtime/Boolean.h"
-#include "platform/system/Point.h"
+#include "platform/runtime/Point.h"
 #include "sweep/SweepState.h"
 
 #include <cstdint>

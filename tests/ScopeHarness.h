@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/runtime/Point.h"
 #include "platform/runtime/RuntimeError.h"
-#include "platform/system/Point.h"
 #include "platform/testing/TestSeams.h"
 #include "tests/Timeline.h"
 

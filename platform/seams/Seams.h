@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/system/Point.h"
+#include "platform/runtime/Point.h"
 
 #include <cstddef>
 #include <cstdint>

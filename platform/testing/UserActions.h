@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/controls/Colour.h"
-#include "platform/system/Point.h"
+#include "platform/runtime/Point.h"
 
 #include <cstdint>
 #include <functional>

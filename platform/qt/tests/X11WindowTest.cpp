@@ -2,7 +2,7 @@
 #include "platform/qt/controls/WindowImpl.h"
 #include "platform/qt/tests/EventLoop.h"
 #include "platform/qt/x11/WindowProperties.h"
-#include "platform/system/Point.h"
+#include "platform/runtime/Point.h"
 #include "platform/system/SystemCalls.h"
 #include "tests/testing/ChildProcess.h"
 #include "tests/testing/Environment.h"
