@@ -44,7 +44,9 @@ public:
     DeviceContext* deviceContext();
 
     struct Impl;
-    Impl& impl() const { return *m_impl; }
+    // The backend's side of the control: what backends and the testing library work on.
+    Impl& impl() { return *m_impl; }
+    const Impl& impl() const { return *m_impl; }
 
 private:
     friend std::int16_t testing::lineWidth(const PictureBox& picture);

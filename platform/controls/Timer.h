@@ -23,7 +23,9 @@ public:
     void onTick(std::function<void()> handler);
 
     struct Impl;
-    Impl& impl() const { return *m_impl; }
+    // The backend's side of the control: what backends and the testing library work on.
+    Impl& impl() { return *m_impl; }
+    const Impl& impl() const { return *m_impl; }
 
 private:
     std::unique_ptr<Impl> m_impl;

@@ -36,7 +36,9 @@ public:
     void show();
 
     struct Impl;
-    Impl& impl() const { return *m_impl; }
+    // The backend's side of the control: what backends and the testing library work on.
+    Impl& impl() { return *m_impl; }
+    const Impl& impl() const { return *m_impl; }
 
 private:
     FormEvents m_events;
