@@ -35,7 +35,8 @@ foreach(case IN ITEMS
 endforeach()
 
 # A date that no calendar has ends the configure, saying so, rather than reach a changelog.
-foreach(date IN ITEMS "18.12.2026" "2026-13-01" "2026-00-10" "2026-04-31" "2026-12-1")
+foreach(date IN ITEMS "18.12.2026" "2026-13-01" "2026-00-10" "2026-04-31" "2026-12-1"
+    "2026-02-29" "2100-02-29")
   execute_process(COMMAND ${CMAKE_COMMAND} -DCHECK_DATE=${date} -P ${CMAKE_CURRENT_LIST_FILE}
     RESULT_VARIABLE status ERROR_VARIABLE said OUTPUT_QUIET)
   if(status EQUAL 0 OR NOT said MATCHES "The release date \"${date}\"")
