@@ -2,6 +2,7 @@
 
 #include "platform/win32/DpiCalls.h"
 #include "platform/win32/MessageLoop.h"
+#include "platform/win32/ScreenDepth.h"
 #include "platform/win32/WindowClasses.h"
 
 #include <cstdio>
@@ -35,6 +36,8 @@ Application::Application()
         std::exit(1);
     }
     DestroyWindow(probe);
+    if (!win32::ScreenDepth::checkOrExplain())
+        std::exit(1);
 }
 
 Application::~Application() = default;

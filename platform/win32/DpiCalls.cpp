@@ -1,10 +1,9 @@
 #include "platform/win32/DpiCalls.h"
 
-#include "platform/win32/Text.h"
+#include "platform/win32/StartRefusal.h"
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 
 namespace platform::win32 {
 
@@ -94,11 +93,7 @@ bool DpiCalls::checkOrExplain() const
     const std::vector<std::string> names { missing() };
     if (names.empty())
         return true;
-    const std::string text { requirement(names) };
-    // Started from a console, the line is the only part that is seen there. Neither result is
-    // examined: the program ends either way, and has no other way left to say why.
-    static_cast<void>(std::fprintf(stderr, "korvane: %s\n", text.c_str()));
-    static_cast<void>(MessageBoxW(nullptr, toWide(text).c_str(), L"Korvane", MB_OK | MB_ICONERROR));
+    explainRefusal(requirement(names));
     return false;
 }
 
