@@ -42,9 +42,9 @@ tests_packages=("${program_packages[@]}" "${display_packages[@]}" "${window_mana
 deb_packages=(dpkg-dev file desktop-file-utils lintian appstream)
 # The cross build: the compilers, and Wine with its own fonts to run the tests on. The icon's
 # generator is built for this machine with its Qt, and GoogleTest from the sources that come with
-# libgtest-dev.
+# libgtest-dev. makensis makes the installer.
 windows_packages=("${build_packages[@]}" "${test_packages[@]}" xvfb xauth
-  g++-mingw-w64-x86-64-posix wine wine64 fonts-wine clang-tidy)
+  g++-mingw-w64-x86-64-posix wine wine64 fonts-wine clang-tidy nsis)
 # The end-to-end suite on korvane.exe: the Linux build's harness on a display with a window
 # manager, and what Wine's X11 driver loads at run time, which Wine only recommends: the
 # pointer's input, the clipboard, the screen's modes, drawing and cursors.
@@ -319,10 +319,10 @@ build_windows() {
   local program="$windows_build/korvane.exe"
   echo "korvane.exe: $program, $(stat -c %s "$program") bytes; imports:" \
     $(x86_64-w64-mingw32-objdump -p "$program" | sed -n 's/^[[:space:]]*DLL Name: //p')
-  # The release: the program with the README and the licence, in one zip.
-  rm -f "$windows_build"/korvane-*-windows-x64.zip
-  (cd "$windows_build" && cpack -G ZIP >cpack.log) || { cat "$windows_build/cpack.log" >&2; exit 1; }
-  echo "release: $(ls "$windows_build"/korvane-*-windows-x64.zip)"
+  # The release: the program with the README and the licence, in one zip and in an installer.
+  rm -f "$windows_build"/korvane-*-windows-x64.zip "$windows_build"/korvane-*-windows-x64-setup.exe
+  (cd "$windows_build" && cpack -G "ZIP;NSIS" >cpack.log) || { cat "$windows_build/cpack.log" >&2; exit 1; }
+  echo "release:" "$windows_build"/korvane-*-windows-x64.zip "$windows_build"/korvane-*-windows-x64-setup.exe
 }
 
 # The test programs run through tools/wine/run.sh, on an X server and Wine servers that the test

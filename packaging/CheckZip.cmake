@@ -1,5 +1,6 @@
 # Makes the Windows release as `cpack -G ZIP` makes it, in a folder of its own under BUILD, opens
-# the zip and checks that it holds the program, the README and the licence, and nothing else.
+# the zip and checks that it holds the program, Windows' own README and the licence, and nothing
+# else.
 #   cmake -DCPACK=... -DBUILD=... -DSOURCE=... -DVERSION=... -P CheckZip.cmake
 set(out ${BUILD}/zip-check)
 file(REMOVE_RECURSE ${out})
@@ -23,13 +24,38 @@ if(NOT found STREQUAL expected)
   message(FATAL_ERROR "the zip holds\n  ${found}\nwhere it should hold\n  ${expected}")
 endif()
 
-foreach(pair "LICENSE.txt;LICENSE" "README.txt;README.md")
-  list(GET pair 0 packed)
-  list(GET pair 1 source)
-  file(SHA256 ${out}/opened/${top}/${packed} packed_hash)
-  file(SHA256 ${SOURCE}/${source} source_hash)
-  if(NOT packed_hash STREQUAL source_hash)
-    message(FATAL_ERROR "${packed} in the zip is not the project's ${source}")
+file(SHA256 ${out}/opened/${top}/LICENSE.txt packed_hash)
+file(SHA256 ${SOURCE}/LICENSE source_hash)
+if(NOT packed_hash STREQUAL source_hash)
+  message(FATAL_ERROR "LICENSE.txt in the zip is not the project's LICENSE")
+endif()
+
+# The readme is Windows' own: plain text in Windows' line ends, for this version, naming what
+# lies beside it; not the repository's Markdown, whose commands and picture are not in the zip.
+set(readme ${out}/opened/${top}/README.txt)
+file(READ ${readme} text HEX)
+string(REGEX MATCHALL "(0d)?0a" ends "${text}")
+list(FILTER ends EXCLUDE REGEX "^0d0a$")
+list(LENGTH ends bare)
+if(NOT bare EQUAL 0 OR NOT text MATCHES "0d0a$")
+  message(FATAL_ERROR "README.txt in the zip has ${bare} line ends without a carriage return, "
+    "or none at its end")
+endif()
+file(READ ${readme} text)
+string(REGEX MATCH "^[^\r\n]*" first "${text}")
+if(NOT first STREQUAL "Korvane ${VERSION} for Windows")
+  message(FATAL_ERROR "README.txt in the zip begins '${first}', not with the version")
+endif()
+foreach(wanted "korvane.exe" "LICENSE.txt" "MIT licence" "Windows 10, version 1607")
+  string(FIND "${text}" "${wanted}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "README.txt in the zip does not mention ${wanted}")
+  endif()
+endforeach()
+foreach(markdown "```" "](" "./build.sh")
+  string(FIND "${text}" "${markdown}" at)
+  if(NOT at EQUAL -1)
+    message(FATAL_ERROR "README.txt in the zip holds '${markdown}', of the repository's README")
   endif()
 endforeach()
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 namespace platform {
 
@@ -67,6 +68,13 @@ struct Seams
     // where there is no desktop. Read once, when the Application is made; a backend whose
     // windows always have a desktop to draw on may ignore it.
     bool offscreen { false };
+    // What the Windows backend finds out about the system, in place of the system's answers, so
+    // that a test takes the path that its own system does not: the screen's colour depth in bits
+    // a pixel, read when the Application is made (0 asks the screen), and whether Wine runs the
+    // program rather than Windows, read when a window is made (unset asks ntdll.dll). The other
+    // backend has neither question.
+    int screenBitsPerPixel { 0 };
+    std::optional<bool> underWine {};
 };
 
 // The seams in force. Each program links exactly one definition: the shipped program the one in

@@ -31,6 +31,8 @@ void setErrorReporter(ErrorReporter* reporter)
 void setStackGauge(StackGauge* gauge) { state().stackGauge = gauge; }
 void holdTimers(bool held) { state().timersHeld = held; }
 void drawOffscreen(bool offscreen) { state().offscreen = offscreen; }
+void takeScreenBitsPerPixel(int bits) { state().screenBitsPerPixel = bits; }
+void takeUnderWine(std::optional<bool> underWine) { state().underWine = underWine; }
 
 } // namespace testing
 

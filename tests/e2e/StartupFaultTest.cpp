@@ -6,6 +6,7 @@
 #include "Sessions.h"
 #include "tests/testing/Environment.h"
 #include "tests/testing/Scratch.h"
+#include "tests/testing/Xdotool.h"
 
 #include <algorithm>
 #include <ostream>
@@ -142,14 +143,36 @@ TEST_F(LiveServerTest, AScreenTheServerDoesNotHaveIsNamedInOneLine)
     EXPECT_TRUE(endedWithStatusOne(runProgram(environment, { 2 })));
 }
 
-// The toolkit paints nothing there, and warns on standard error at every paint.
+// The Windows build's refusal, whose message box waits for its OK, given as a user would give it:
+// the Enter key on the box, which the program shows as its only window.
+Ending runAnsweringTheBox(const harness::XSession& session)
+{
+    const auto directory = harness::scratchPath("startup-box");
+    std::filesystem::create_directories(directory);
+    const auto stderrPath = directory / "stderr";
+    std::optional<int> status;
+    {
+        const auto program
+            = programUnderTest().start({ {}, session.environment(), stderrPath, directory, {} });
+        const xcb_window_t box
+            = harness::awaitWindow(programUnderTest(), session.display(), *program, WindowTimeout);
+        harness::Xdotool { session.environment() }.run(
+            { "windowfocus", "--sync", std::to_string(box), "key", "Return" });
+        status = program->waitFor(RefusalTimeout);
+    }
+    return { status, harness::readFile(stderrPath) };
+}
+
+// The toolkit paints nothing there, and warns on standard error at every paint. Wine draws on an
+// 8-bit screen through a palette, where the traces' colours would not show, and the Windows
+// build says so in its message box as well.
 TEST_F(LiveServerTest, AnEightBitPseudoColorDisplayIsRefusedInOneLine)
 {
-    if (underWine())
-        GTEST_SKIP() << "the refusal is Qt's, which paints nothing there; Wine draws on an 8-bit "
-                        "screen through a palette of its own, and the Windows build runs on";
     const harness::XSession pseudoColor { { .windowManager = false, .depth = 8 } };
-    EXPECT_TRUE(refusedInOneLine(runProgram(pseudoColor.environment(), {}), "PseudoColor"));
+    if (underWine())
+        EXPECT_TRUE(refusedInOneLine(runAnsweringTheBox(pseudoColor), "8 bits a pixel"));
+    else
+        EXPECT_TRUE(refusedInOneLine(runProgram(pseudoColor.environment(), {}), "PseudoColor"));
 }
 
 struct ClosedCase

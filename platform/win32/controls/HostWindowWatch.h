@@ -8,7 +8,8 @@ namespace platform::win32 {
 // destroy (xdotool windowclose, a desktop's tool). Wine's X11 driver then lets go of it and
 // tells the program nothing: no message comes, and the window lives on, visible to the system
 // and shown nowhere. The driver keeps the X window's id in a property of the window and takes
-// the property away with it; on Windows the property never exists, and this never fires.
+// the property away with it. On Windows the property never exists, and the window does not look
+// (WineHost).
 class HostWindowWatch final
 {
 public:

@@ -9,6 +9,7 @@
 #include "platform/win32/controls/WindowImpl.h"
 #include "platform/win32/system/DpiCalls.h"
 #include "platform/win32/system/MessageLoop.h"
+#include "platform/win32/system/WineHost.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -104,7 +105,7 @@ void Window::Impl::forget(HWND control)
 
 void Window::Impl::endIfHostWindowLost()
 {
-    if (!hostWindow.lost(handle))
+    if (!underWine || !hostWindow.lost(handle))
         return;
     // Nothing is left to show or to close, and this is not the user's ending: the program says
     // what happened and fails. A line that cannot be written leaves only the status to say it;
@@ -152,7 +153,7 @@ void Window::Impl::keepSize(WINDOWPOS& position) const
     // size. Once the shown window has stood still for a moment, the frame is changed in place,
     // and Wine gives the X window its size, place and states again. Setting the timer again
     // only puts its end off; it fails only for a window gone.
-    if ((position.flags & (SWP_NOSIZE | SWP_NOMOVE)) != (SWP_NOSIZE | SWP_NOMOVE)
+    if (underWine && (position.flags & (SWP_NOSIZE | SWP_NOMOVE)) != (SWP_NOSIZE | SWP_NOMOVE)
         && IsWindowVisible(handle))
         SetTimer(handle, ResizeBackTimer, ResizeBackDelayMilliseconds, nullptr);
 }
@@ -221,6 +222,7 @@ Window::Window(
     : m_impl { std::make_unique<Impl>() }
 {
     m_impl->events = &m_events;
+    m_impl->underWine = win32::WineHost::present();
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     m_impl->owner = CreateWindowExW(
         0, win32::OwnerClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr);

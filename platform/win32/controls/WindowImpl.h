@@ -61,6 +61,9 @@ struct Window::Impl
     std::vector<Timer::Impl*> timers;
     std::vector<PictureBox::Impl*> pictures;
     win32::HostWindowWatch hostWindow;
+    // Whether the work for Wine's X11 driver is done: the watch above and the size given again
+    // after a move. Found when the window is made.
+    bool underWine { false };
 };
 
 } // namespace platform

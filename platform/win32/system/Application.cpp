@@ -3,6 +3,7 @@
 #include "platform/win32/controls/WindowClasses.h"
 #include "platform/win32/system/DpiCalls.h"
 #include "platform/win32/system/MessageLoop.h"
+#include "platform/win32/system/ScreenDepth.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +36,8 @@ Application::Application()
         std::exit(1);
     }
     DestroyWindow(probe);
+    if (!win32::ScreenDepth::checkOrExplain())
+        std::exit(1);
 }
 
 Application::~Application() = default;

@@ -1,8 +1,9 @@
 #include "platform/win32/system/DpiCalls.h"
 
-#include "platform/win32/controls/Text.h"
+#include "platform/win32/system/StartRefusal.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <array>
 
 namespace platform::win32 {
 
@@ -15,9 +16,28 @@ template<typename Call> Call lookUp(HMODULE module, const char* name)
                   : nullptr;
 }
 
+struct Needed
+{
+    const char* name;
+    const char* module;
+};
+
+// Every call that the program cannot start without, in the order they are looked up.
+constexpr std::array<Needed, 5> AllNeeded { { { "GetDpiForSystem", "user32.dll" },
+    { "GetDpiForWindow", "user32.dll" }, { "GetSystemMetricsForDpi", "user32.dll" },
+    { "AdjustWindowRectExForDpi", "user32.dll" },
+    { "GetCurrentThreadStackLimits", "kernel32.dll" } } };
+
+const char* moduleOf(const std::string& name)
+{
+    const auto found = std::find_if(AllNeeded.begin(), AllNeeded.end(),
+        [&name](const Needed& needed) { return name == needed.name; });
+    return found == AllNeeded.end() ? "" : found->module;
+}
+
 } // namespace
 
-DpiCalls::DpiCalls(HMODULE user32)
+DpiCalls::DpiCalls(HMODULE user32, HMODULE kernel32)
     : dpiForSystem { lookUp<DpiForSystem>(user32, "GetDpiForSystem") }
     , dpiForWindow { lookUp<DpiForWindow>(user32, "GetDpiForWindow") }
     , systemMetricsForDpi { lookUp<SystemMetricsForDpi>(user32, "GetSystemMetricsForDpi") }
@@ -25,37 +45,47 @@ DpiCalls::DpiCalls(HMODULE user32)
           user32, "AdjustWindowRectExForDpi") }
     , setProcessDpiAwarenessContext { lookUp<SetProcessDpiAwarenessContext>(
           user32, "SetProcessDpiAwarenessContext") }
+    , currentThreadStackLimits { lookUp<CurrentThreadStackLimits>(
+          kernel32, "GetCurrentThreadStackLimits") }
 { }
 
 const DpiCalls& DpiCalls::system()
 {
-    // The program links user32.dll, so it is loaded before anything here runs.
-    static const DpiCalls calls { GetModuleHandleW(L"user32.dll") };
+    // The program links both, so they are loaded before anything here runs.
+    static const DpiCalls calls { GetModuleHandleW(L"user32.dll"),
+        GetModuleHandleW(L"kernel32.dll") };
     return calls;
 }
 
 std::vector<std::string> DpiCalls::missing() const
 {
+    const std::array<bool, AllNeeded.size()> found { dpiForSystem != nullptr,
+        dpiForWindow != nullptr, systemMetricsForDpi != nullptr,
+        adjustWindowRectExForDpi != nullptr, currentThreadStackLimits != nullptr };
     std::vector<std::string> names;
-    if (!dpiForSystem)
-        names.emplace_back("GetDpiForSystem");
-    if (!dpiForWindow)
-        names.emplace_back("GetDpiForWindow");
-    if (!systemMetricsForDpi)
-        names.emplace_back("GetSystemMetricsForDpi");
-    if (!adjustWindowRectExForDpi)
-        names.emplace_back("AdjustWindowRectExForDpi");
+    for (std::size_t at { 0 }; at < AllNeeded.size(); ++at) {
+        if (!found.at(at))
+            names.emplace_back(AllNeeded.at(at).name);
+    }
     return names;
 }
 
 std::string DpiCalls::requirement(const std::vector<std::string>& missing)
 {
+    // The names, each module's after one another and the module after them.
     std::string names;
-    for (const std::string& name : missing)
-        names += (names.empty() ? "" : ", ") + name;
+    for (std::size_t at { 0 }; at < missing.size(); ++at) {
+        const std::string module { moduleOf(missing[at]) };
+        names += missing[at];
+        if (at + 1 == missing.size() || moduleOf(missing[at + 1]) != module)
+            names += " (" + module + ")" + (at + 1 == missing.size() ? "" : "; ");
+        else
+            names += ", ";
+    }
     return "Korvane needs Windows 10, version 1607 or later. It sizes its window for each "
-           "screen's resolution with calls that this Windows does not have: "
-        + names + " (user32.dll).";
+           "screen's resolution, and measures its stack, with calls that this Windows does not "
+           "have: "
+        + names + ".";
 }
 
 bool DpiCalls::checkOrExplain() const
@@ -63,11 +93,7 @@ bool DpiCalls::checkOrExplain() const
     const std::vector<std::string> names { missing() };
     if (names.empty())
         return true;
-    const std::string text { requirement(names) };
-    // Started from a console, the line is the only part that is seen there. Neither result is
-    // examined: the program ends either way, and has no other way left to say why.
-    static_cast<void>(std::fprintf(stderr, "korvane: %s\n", text.c_str()));
-    static_cast<void>(MessageBoxW(nullptr, toWide(text).c_str(), L"Korvane", MB_OK | MB_ICONERROR));
+    explainRefusal(requirement(names));
     return false;
 }
 

@@ -1,4 +1,5 @@
 #include "platform/Backend.h"
+#include "platform/win32/system/DpiCalls.h"
 #include "platform/win32/Win32.h"
 
 #include <cstdint>
@@ -18,7 +19,8 @@ std::size_t stackBytesLeft()
     // of a stack overflow.
     ULONG_PTR lowest { 0 };
     ULONG_PTR highest { 0 };
-    GetCurrentThreadStackLimits(&lowest, &highest);
+    // Looked up rather than imported; the program does not start where it is missing.
+    win32::DpiCalls::system().currentThreadStackLimits(&lowest, &highest);
     ULONG guarantee { 0 };
     // Asked with 0, it changes nothing and answers with the room kept now; when it cannot tell,
     // the guard page alone is kept back.

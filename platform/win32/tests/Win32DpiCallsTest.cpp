@@ -1,6 +1,6 @@
-// The calls for each screen's resolution, looked up when the program starts: found in this
-// system's user32.dll, and, in a module that lacks them as an older Windows' does, named in the
-// message box that the user gets instead of a loader error.
+// The calls newer than Windows 7 that the program needs, looked up when it starts: found in this
+// system's user32.dll and kernel32.dll, and, in modules that lack them as an older Windows' do,
+// named in the message box that the user gets instead of a loader error.
 
 #include "platform/testing/UserActions.h"
 #include "platform/win32/system/DpiCalls.h"
@@ -15,8 +15,13 @@ namespace {
 
 using platform::win32::DpiCalls;
 
-const std::vector<std::string> AllNeeded { "GetDpiForSystem", "GetDpiForWindow",
+const std::vector<std::string> DpiNeeded { "GetDpiForSystem", "GetDpiForWindow",
     "GetSystemMetricsForDpi", "AdjustWindowRectExForDpi" };
+const std::vector<std::string> AllNeeded { "GetDpiForSystem", "GetDpiForWindow",
+    "GetSystemMetricsForDpi", "AdjustWindowRectExForDpi", "GetCurrentThreadStackLimits" };
+
+HMODULE user32() { return GetModuleHandleW(L"user32.dll"); }
+HMODULE kernel32() { return GetModuleHandleW(L"kernel32.dll"); }
 
 TEST(DpiCalls, AreAllFoundInThisSystemsUser32)
 {
@@ -24,33 +29,71 @@ TEST(DpiCalls, AreAllFoundInThisSystemsUser32)
     EXPECT_TRUE(calls.missing().empty());
     EXPECT_NE(calls.setProcessDpiAwarenessContext, nullptr);
     EXPECT_EQ(calls.dpiForSystem(), GetDpiForSystem());
+    ULONG_PTR lowest { 0 };
+    ULONG_PTR highest { 0 };
+    calls.currentThreadStackLimits(&lowest, &highest);
+    ULONG_PTR importedLowest { 0 };
+    ULONG_PTR importedHighest { 0 };
+    GetCurrentThreadStackLimits(&importedLowest, &importedHighest);
+    EXPECT_NE(lowest, 0U);
+    EXPECT_EQ(lowest, importedLowest);
+    EXPECT_EQ(highest, importedHighest);
 }
 
-TEST(DpiCalls, MissingFromAModuleWithoutThemAreNamedInTheirOrder)
+TEST(DpiCalls, MissingFromModulesWithoutThemAreNamedInTheirOrder)
 {
-    for (const HMODULE module : { GetModuleHandleW(L"kernel32.dll"), HMODULE { nullptr } }) {
-        const DpiCalls calls { module };
-        EXPECT_EQ(calls.missing(), AllNeeded);
-        EXPECT_EQ(calls.setProcessDpiAwarenessContext, nullptr);
+    // Each module stands in for one that lacks the calls: Windows 8 has the stack's call alone,
+    // Windows 7 neither.
+    const struct
+    {
+        HMODULE user32;
+        HMODULE kernel32;
+        std::vector<std::string> missing;
+    } cases[] {
+        { kernel32(), kernel32(), DpiNeeded },
+        { nullptr, nullptr, AllNeeded },
+        { user32(), user32(), { "GetCurrentThreadStackLimits" } },
+    };
+    for (const auto& each : cases) {
+        const DpiCalls calls { each.user32, each.kernel32 };
+        EXPECT_EQ(calls.missing(), each.missing);
+        if (each.user32 != user32()) {
+            EXPECT_EQ(calls.setProcessDpiAwarenessContext, nullptr);
+        }
     }
 }
 
 TEST(DpiCalls, WhenMissingTheUserIsToldWhichWindowsIsNeededInABoxAndOnStandardError)
 {
-    std::string boxText;
-    platform::testing::answerMessageBoxes([&](const std::string& text) { boxText = text; });
-    ::testing::internal::CaptureStderr();
-    const bool usable { DpiCalls { GetModuleHandleW(L"kernel32.dll") }.checkOrExplain() };
-    const std::string standardError { ::testing::internal::GetCapturedStderr() };
-    platform::testing::answerMessageBoxes({});
+    const std::string needs { "Korvane needs Windows 10, version 1607 or later. It sizes its "
+                              "window for each screen's resolution, and measures its stack, "
+                              "with calls that this Windows does not have: " };
+    const struct
+    {
+        HMODULE user32;
+        HMODULE kernel32;
+        std::string named;
+    } cases[] {
+        { nullptr, nullptr,
+            "GetDpiForSystem, GetDpiForWindow, GetSystemMetricsForDpi, AdjustWindowRectExForDpi "
+            "(user32.dll); GetCurrentThreadStackLimits (kernel32.dll)." },
+        { kernel32(), kernel32(),
+            "GetDpiForSystem, GetDpiForWindow, GetSystemMetricsForDpi, AdjustWindowRectExForDpi "
+            "(user32.dll)." },
+        { user32(), nullptr, "GetCurrentThreadStackLimits (kernel32.dll)." },
+    };
+    for (const auto& each : cases) {
+        std::string boxText;
+        platform::testing::answerMessageBoxes([&](const std::string& text) { boxText = text; });
+        ::testing::internal::CaptureStderr();
+        const bool usable { DpiCalls { each.user32, each.kernel32 }.checkOrExplain() };
+        const std::string standardError { ::testing::internal::GetCapturedStderr() };
+        platform::testing::answerMessageBoxes({});
 
-    EXPECT_FALSE(usable);
-    const std::string expected { "Korvane needs Windows 10, version 1607 or later. It sizes its "
-                                 "window for each screen's resolution with calls that this "
-                                 "Windows does not have: GetDpiForSystem, GetDpiForWindow, "
-                                 "GetSystemMetricsForDpi, AdjustWindowRectExForDpi (user32.dll)." };
-    EXPECT_EQ(boxText, expected);
-    EXPECT_EQ(standardError, "korvane: " + expected + "\n");
+        EXPECT_FALSE(usable);
+        EXPECT_EQ(boxText, needs + each.named);
+        EXPECT_EQ(standardError, "korvane: " + needs + each.named + "\n");
+    }
 }
 
 TEST(DpiCalls, WhenAllAreThereNothingIsShown)
