@@ -11,12 +11,6 @@
 
 namespace platform {
 
-class CommandButtonArray;
-
-namespace testing {
-CommandButton& member(CommandButtonArray& array, std::int16_t index);
-}
-
 // Buttons that share one click handler, which receives the index of the one clicked.
 class CommandButtonArray final
 {
@@ -49,9 +43,10 @@ public:
         m_handler = std::move(handler);
     }
 
-private:
-    friend CommandButton& testing::member(CommandButtonArray& array, std::int16_t index);
+    // The member at an index; std::out_of_range for an index the array does not have.
+    CommandButton& operator[](std::int16_t index) { return *m_buttons.at(index); }
 
+private:
     std::map<std::int16_t, std::unique_ptr<CommandButton>> m_buttons;
     std::function<void(const std::int16_t& index)> m_handler;
 };

@@ -12,10 +12,6 @@ class DeviceContext;
 class PictureBox;
 class Window;
 
-namespace testing {
-std::int16_t lineWidth(const PictureBox& picture);
-}
-
 // A drawing surface with a sunken border, measured and drawn in pixels from the top-left corner
 // of its inner area, y downward. It retains its picture: what is drawn stays until it is drawn
 // over, and shows at the latest at the next pass of the event pump.
@@ -37,6 +33,7 @@ public:
     // what lies outside the area is clipped.
     void drawLine(float x1, float y1, float x2, float y2, Colour colour);
     void setLineWidth(std::int16_t pixels);
+    std::int16_t lineWidth() const { return m_lineWidth; }
     // What a screen reader calls the picture.
     void setAccessibleName(const std::string& name);
 
@@ -49,8 +46,6 @@ public:
     const Impl& impl() const { return *m_impl; }
 
 private:
-    friend std::int16_t testing::lineWidth(const PictureBox& picture);
-
     // The toolkit's error when the picture box is gone; each backend knows how to tell.
     void requireLive() const;
 

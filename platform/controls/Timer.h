@@ -20,6 +20,7 @@ public:
     Timer& operator=(const Timer&) = delete;
 
     void setInterval(std::int32_t milliseconds);
+    std::int32_t interval() const { return m_interval; }
     void onTick(std::function<void()> handler);
 
     struct Impl;
@@ -28,6 +29,7 @@ public:
     const Impl& impl() const { return *m_impl; }
 
 private:
+    std::int32_t m_interval { 0 };
     std::unique_ptr<Impl> m_impl;
 };
 

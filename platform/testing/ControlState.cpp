@@ -5,11 +5,8 @@
 
 namespace platform::testing {
 
-std::int16_t lineWidth(const PictureBox& picture) { return picture.m_lineWidth; }
+std::int16_t lineWidth(const PictureBox& picture) { return picture.lineWidth(); }
 
-CommandButton& member(CommandButtonArray& array, std::int16_t index)
-{
-    return *array.m_buttons.at(index);
-}
+CommandButton& member(CommandButtonArray& array, std::int16_t index) { return array[index]; }
 
 } // namespace platform::testing

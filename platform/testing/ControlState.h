@@ -14,7 +14,7 @@ class TextBox;
 class Timer;
 
 // What a test reads of a control, which the program itself never asks. Each backend reads them
-// in its own part of the testing library; member() is the same for all.
+// in its own part of the testing library; lineWidth() and member() are the same for all.
 namespace testing {
 
 // The colour the picture holds at a pixel of the inner area.

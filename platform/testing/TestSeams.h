@@ -6,6 +6,17 @@
 
 namespace platform::testing {
 
+// The testing library (platform/testing/ and each backend's testing/ part) is the tests' one
+// way into the platform layer, and the shipped program does not link it; no product header
+// names it. What it may touch:
+//   - the seams, which it alone defines in a test program (below);
+//   - a control's public members, and its backend side through impl(): read through a const
+//     control, changed only as the system changes it, by posting the system's own messages and
+//     events (UserActions.h), and read back with the system's and the toolkit's own calls
+//     (ControlState.h);
+//   - the picture's pixels, written only by setPixel, as a drawing of the program would.
+// It adds no member to a product class for its own use.
+
 // Replace one part of the world for the program's code; null puts the system back.
 void setTickSource(TickSource* source);
 void setPointerSource(PointerSource* source);

@@ -1,8 +1,8 @@
 #include "platform/qt/controls/FormWidget.h"
 
+#include "platform/qt/system/Refusal.h"
+
 #include <QCloseEvent>
-#include <cstdio>
-#include <cstdlib>
 
 namespace platform::qt {
 
@@ -11,13 +11,7 @@ namespace {
 // The window is gone without having been closed, so nothing is left to show or to close, and
 // nothing of the program may run on. This is not the user's ending: the program says what
 // happened and fails, as it does when the display goes away.
-[[noreturn]] void windowDestroyed()
-{
-    std::fputs("korvane: the window was destroyed by another program\n", stderr);
-    std::fflush(stdout);
-    std::fflush(stderr);
-    std::_Exit(1);
-}
+[[noreturn]] void windowDestroyed() { refuse("the window was destroyed by another program"); }
 
 } // namespace
 

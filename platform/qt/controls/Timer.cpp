@@ -23,6 +23,7 @@ void Timer::setInterval(std::int32_t milliseconds)
     if (milliseconds < 0)
         raiseToolkitError("invalid timer interval");
     m_impl->timer.setInterval(milliseconds);
+    m_interval = milliseconds;
     if (!seams().timersHeld)
         m_impl->timer.start();
 }

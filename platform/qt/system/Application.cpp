@@ -1,10 +1,8 @@
 #include "platform/system/Application.h"
 
 #include "platform/qt/controls/AccessibleRoles.h"
-#include "platform/qt/system/SessionBus.h"
 #include "platform/qt/system/Startup.h"
 #include "platform/qt/system/ToolkitApplication.h"
-#include "platform/qt/system/ToolkitMessages.h"
 #include "platform/seams/Seams.h"
 
 #include <QAccessible>
@@ -27,17 +25,7 @@ struct Application::Impl
 
 Application::Application()
 {
-    // First, before anything opens a descriptor.
-    qt::fillClosedStandardStreams();
-    qt::ignoreBrokenPipes();
-    qt::filterToolkitMessages();
-    qt::checkStack();
-    const bool offscreen { seams().offscreen };
-    qt::chooseWindowSystem(offscreen);
-    if (!offscreen) {
-        qt::checkDisplay();
-        qt::passOverSilentSessionServices();
-    }
+    qt::startUp(seams().offscreen);
     m_impl = std::make_unique<Impl>();
     QAccessible::installFactory(qt::accessibleWithRole);
 }

@@ -1,10 +1,11 @@
 #include "platform/qt/system/ScreenFit.h"
 
+#include "platform/qt/system/Refusal.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -40,14 +41,6 @@ std::string settingsInForce()
 }
 
 std::string pixelCount(double pixels) { return std::to_string(std::llround(pixels)); }
-
-[[noreturn]] void refuse(const std::string& problem)
-{
-    // A line that cannot be written leaves nothing else to tell it with; the status still
-    // says it. The result is not examined.
-    static_cast<void>(std::fprintf(stderr, "korvane: %s\n", problem.c_str()));
-    std::exit(1);
-}
 
 // Empty when the window fits; else what the settings would do to it.
 std::string unfitness(const DevicePixels& window, const DevicePixels& screen)

@@ -1,6 +1,9 @@
 #include "platform/qt/system/Startup.h"
 
 #include "platform/Backend.h"
+#include "platform/qt/system/Refusal.h"
+#include "platform/qt/system/SessionBus.h"
+#include "platform/qt/system/ToolkitMessages.h"
 #include "platform/qt/x11/Screen.h"
 
 #include <QByteArray>
@@ -8,8 +11,6 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
@@ -28,14 +29,6 @@ constexpr std::uint8_t ShallowestDepth { 15 };
 // The toolkit's start-up alone reaches about 82 KB down the stack on X11 and faults with less;
 // this leaves it a third as much again, for desktops with more fonts and styles to load.
 constexpr std::size_t StackForStartUp { std::size_t { 112 } * 1024 };
-
-[[noreturn]] void refuse(const std::string& problem)
-{
-    // A line that cannot be written leaves nothing else to tell it with; the status still
-    // says it. The result is not examined.
-    static_cast<void>(std::fprintf(stderr, "korvane: %s\n", problem.c_str()));
-    std::exit(1);
-}
 
 void choose(const QByteArray& platform)
 {
@@ -183,6 +176,20 @@ void checkDisplay()
     xcb_disconnect(connection);
     if (!problem.empty())
         refuse(problem);
+}
+
+void startUp(bool offscreen)
+{
+    // First, before anything opens a descriptor.
+    fillClosedStandardStreams();
+    ignoreBrokenPipes();
+    filterToolkitMessages();
+    checkStack();
+    chooseWindowSystem(offscreen);
+    if (!offscreen) {
+        checkDisplay();
+        passOverSilentSessionServices();
+    }
 }
 
 } // namespace platform::qt

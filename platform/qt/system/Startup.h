@@ -2,9 +2,16 @@
 
 namespace platform::qt {
 
-// What is settled before the toolkit starts, in this order. Each check that finds the program
-// cannot work says why in one line on standard error and ends it with status 1, where the
-// toolkit would abort or run where nobody sees the window.
+// The start-up, in the order it runs. Each check that finds the program cannot work refuses it
+// (Refusal.h): one line on standard error and status 1, where the toolkit would abort, hang or
+// run where nobody sees the window.
+//   1. Before the toolkit starts, as the Application is made: startUp(), whose steps follow.
+//   2. With the toolkit up, as the window is made and before it is shown: whether the window
+//      fits the screen at the scale that the toolkit's settings give it (ScreenFit.h), the
+//      only check that needs the window's size.
+void startUp(bool offscreen);
+
+// The steps of startUp(), in its order.
 
 // Keeps a standard error whose reader has gone from ending the program.
 void ignoreBrokenPipes();

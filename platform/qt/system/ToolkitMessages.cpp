@@ -1,11 +1,12 @@
 #include "platform/qt/system/ToolkitMessages.h"
 
+#include "platform/qt/system/Refusal.h"
+
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QString>
 #include <QtGlobal>
 #include <cstdio>
-#include <cstdlib>
 #include <xcb/xcb.h>
 
 namespace platform::qt {
@@ -39,9 +40,9 @@ QByteArray connectionLost()
 {
     const QByteArray display { "\"" + qgetenv("DISPLAY") + "\"" };
     if (displayAnswers())
-        return "korvane: another client closed the connection to the X server of display " + display
-            + " (as xkill does), and the window with it\n";
-    return "korvane: the X server of display " + display + " has gone\n";
+        return "another client closed the connection to the X server of display " + display
+            + " (as xkill does), and the window with it";
+    return "the X server of display " + display + " has gone";
 }
 
 // Once the connection is closed, whatever the toolkit says next (a failed shared-memory segment,
@@ -59,10 +60,10 @@ void filter(QtMsgType type, const QMessageLogContext& context, const QString& me
     if (message.startsWith(QLatin1String(RuntimeDirectoryUnset)))
         return;
     if (message.startsWith(QLatin1String(ConnectionBroke)) || connectionBroken()) {
-        write(connectionLost());
         // The toolkit's own exit(1) would follow, and its clean-up can meet the dead connection
         // in the X library, which says so again in lines of its own. Nothing is left to save.
-        std::_Exit(1);
+        const QByteArray lost { connectionLost() };
+        refuse({ lost.constData(), static_cast<std::size_t>(lost.size()) });
     }
     // As the toolkit's own handler prints it; a pattern may leave nothing to print.
     const QString formatted { qFormatLogMessage(type, context, message) };

@@ -27,14 +27,9 @@ int penCoordinate(float value, int penWidth)
     return static_cast<int>(std::clamp(placed, -1e9, 1e9));
 }
 
-struct Bitmap
-{
-    HBITMAP handle { nullptr };
-    std::uint32_t* bits { nullptr };
-};
-
-// Top-down, 32 bits a pixel: row y of the picture starts at bits + y * width.
-Bitmap createBitmap(HDC memory, int width, int height)
+// Top-down, 32 bits a pixel: row y of the picture starts at its bits + y * width. Drawing goes
+// through the memory device context, so the bits' address is not kept.
+HBITMAP createBitmap(HDC memory, int width, int height)
 {
     BITMAPINFO format {};
     format.bmiHeader.biSize = sizeof format.bmiHeader;
@@ -44,8 +39,7 @@ Bitmap createBitmap(HDC memory, int width, int height)
     format.bmiHeader.biBitCount = 32;
     format.bmiHeader.biCompression = BI_RGB;
     void* bits { nullptr };
-    const HBITMAP bitmap = CreateDIBSection(memory, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
-    return { bitmap, static_cast<std::uint32_t*>(bits) };
+    return CreateDIBSection(memory, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
 }
 
 } // namespace
@@ -176,14 +170,6 @@ void PictureBox::Impl::paintEdge(HDC target) const
     }
 }
 
-void PictureBox::Impl::setPixel(std::int32_t x, std::int32_t y, Colour colour)
-{
-    live();
-    // Outside the picture it is clipped, as drawing is.
-    SetPixelV(memory, x, y, toColorRef(colour));
-    changed({ x, y, x + 1, y + 1 });
-}
-
 LRESULT PictureBox::Impl::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
@@ -222,12 +208,11 @@ PictureBox::PictureBox(Window& window, const ControlPlace& place, Colour backgro
     m_impl->height = std::max(0, static_cast<int>(outer.bottom - outer.top) - 2 * m_impl->edge);
 
     m_impl->memory = CreateCompatibleDC(nullptr);
-    const Bitmap bitmap = createBitmap(m_impl->memory, m_impl->width, m_impl->height);
+    const HBITMAP bitmap = createBitmap(m_impl->memory, m_impl->width, m_impl->height);
     m_impl->background = CreateSolidBrush(toColorRef(background));
-    if (!m_impl->memory || !bitmap.handle || !m_impl->background)
+    if (!m_impl->memory || !bitmap || !m_impl->background)
         raiseToolkitError("the picture box's picture could not be made");
-    m_impl->bitmap = bitmap.handle;
-    m_impl->bits = bitmap.bits;
+    m_impl->bitmap = bitmap;
     m_impl->replacedBitmap = SelectObject(m_impl->memory, m_impl->bitmap);
 
     m_impl->handle = form.createControl(win32::PictureClass, L"", WS_TABSTOP, 0, place);

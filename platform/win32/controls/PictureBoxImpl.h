@@ -34,8 +34,6 @@ struct PictureBox::Impl
     void paint(HDC target, const RECT& area) const;
     void paintEdge(HDC target) const;
 
-    void setPixel(std::int32_t x, std::int32_t y, Colour colour);
-
     HWND handle { nullptr };
     Window::Impl* form { nullptr };
     // The sunken edge's width: 2 pixels at 96 dpi, scaled with the screen like everything else.
@@ -45,7 +43,6 @@ struct PictureBox::Impl
     HDC memory { nullptr };
     HBITMAP bitmap { nullptr };
     HGDIOBJ replacedBitmap { nullptr };
-    std::uint32_t* bits { nullptr };
     HBRUSH background { nullptr };
     // In the window's coordinates. Asking the system for each drawing's paint costs more than
     // the drawing under Wine, so the event pump asks once a pass for all that changed.

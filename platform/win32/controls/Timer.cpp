@@ -54,7 +54,7 @@ void Timer::setInterval(std::int32_t milliseconds)
     due.QuadPart = -HundredNanosecondsPerMillisecond * period;
     if (!SetWaitableTimer(m_impl->handle, &due, period, nullptr, nullptr, FALSE))
         raiseToolkitError("the timer could not be set");
-    m_impl->interval = milliseconds;
+    m_interval = milliseconds;
 }
 
 void Timer::onTick(std::function<void()> handler) { m_impl->tickHandler = std::move(handler); }

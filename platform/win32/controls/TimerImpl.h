@@ -24,7 +24,6 @@ struct Timer::Impl
     }
 
     HANDLE handle { nullptr };
-    std::int32_t interval { 0 };
     std::function<void()> tickHandler;
     // The handler never runs inside itself, also when it pumps events.
     bool ticking { false };

@@ -177,12 +177,6 @@ LRESULT Window::Impl::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
             callHandler(*handler->second);
         return 0;
     }
-    case win32::TickMessage: {
-        auto* timer = reinterpret_cast<Timer::Impl*>(lParam);
-        if (std::find(timers.begin(), timers.end(), timer) != timers.end())
-            timer->tick();
-        return 0;
-    }
     case WM_ACTIVATE:
         // As a dialog does: the control that had the focus gets it back with the window.
         if (LOWORD(wParam) == WA_INACTIVE) {

@@ -7,9 +7,6 @@
 
 namespace platform::win32 {
 
-// Posted to a form by a test in place of its timer's signal; lParam is the Timer::Impl.
-inline constexpr UINT TickMessage { WM_APP + 1 };
-
 // The forms that the loop serves, their timers and their pictures: each form enters once its
 // window is made and leaves before it is destroyed.
 void enterForm(Window::Impl& form);

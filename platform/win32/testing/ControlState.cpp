@@ -16,14 +16,18 @@ Colour pixel(const PictureBox& control, std::int32_t x, std::int32_t y)
         raiseToolkitError("pixel outside the picture");
     // The picture's bits are current only once the drawing queued on them is done.
     GdiFlush();
+    DIBSECTION section {};
+    if (GetObjectW(picture.bitmap, sizeof section, &section) != sizeof section)
+        raiseToolkitError("the picture's bits could not be read");
+    const auto* bits = static_cast<const std::uint32_t*>(section.dsBm.bmBits);
     const std::uint32_t value
-        = picture.bits[static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width)
+        = bits[static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width)
             + static_cast<std::size_t>(x)];
     return rgb(static_cast<int>((value >> 16) & 0xFF), static_cast<int>((value >> 8) & 0xFF),
         static_cast<int>(value & 0xFF));
 }
 
-std::int32_t interval(const Timer& timer) { return timer.impl().interval; }
+std::int32_t interval(const Timer& timer) { return timer.interval(); }
 
 std::string text(const TextBox& box)
 {

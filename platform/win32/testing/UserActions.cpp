@@ -7,8 +7,8 @@
 #include "platform/win32/controls/TextBoxImpl.h"
 #include "platform/win32/controls/TimerImpl.h"
 #include "platform/win32/controls/WindowImpl.h"
-#include "platform/win32/system/MessageLoop.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -25,9 +25,47 @@ void postClick(CommandButton& button)
         reinterpret_cast<LPARAM>(control));
 }
 
+namespace {
+
+// A held timer's handle is never waited on, so a posted tick reaches it through a window of
+// the testing library's own, which the pump serves with the program's windows. wParam is the
+// timer's form, lParam the timer.
+constexpr UINT TickMessage { WM_APP + 1 };
+
+LRESULT CALLBACK tickProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != TickMessage)
+        return DefWindowProcW(window, message, wParam, lParam);
+    // The form or the timer may be gone by the time the tick comes.
+    auto* timer = reinterpret_cast<Timer::Impl*>(lParam);
+    const Window::Impl* form = Window::Impl::of(reinterpret_cast<HWND>(wParam));
+    if (form && std::find(form->timers.begin(), form->timers.end(), timer) != form->timers.end())
+        timer->tick();
+    return 0;
+}
+
+HWND tickWindow()
+{
+    static const HWND window = [] {
+        WNDCLASSEXW windowClass {};
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.lpfnWndProc = &tickProcedure;
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.lpszClassName = L"KorvaneTestTicks";
+        // A class already there is this one; a window that could not be made leaves the post to
+        // fail, and the test sees no tick.
+        RegisterClassExW(&windowClass);
+        return CreateWindowExW(0, windowClass.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE,
+            nullptr, windowClass.hInstance, nullptr);
+    }();
+    return window;
+}
+
+} // namespace
+
 void postTick(Timer& timer)
 {
-    PostMessageW(timer.impl().window->handle, win32::TickMessage, 0,
+    PostMessageW(tickWindow(), TickMessage, reinterpret_cast<WPARAM>(timer.impl().window->handle),
         reinterpret_cast<LPARAM>(&timer.impl()));
 }
 
@@ -69,7 +107,11 @@ std::int32_t dotsPerInch(const Window& window)
 
 void setPixel(PictureBox& picture, std::int32_t x, std::int32_t y, Colour colour)
 {
-    picture.impl().setPixel(x, y, colour);
+    PictureBox::Impl& box = picture.impl();
+    box.live();
+    // Outside the picture it is clipped, as drawing is.
+    SetPixelV(box.memory, x, y, RGB(redOf(colour), greenOf(colour), blueOf(colour)));
+    box.changed({ x, y, x + 1, y + 1 });
 }
 
 Colour shownPixel(const PictureBox& picture, std::int32_t x, std::int32_t y)
