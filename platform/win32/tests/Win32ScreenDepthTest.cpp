@@ -4,7 +4,7 @@
 // the one it has.
 
 #include "platform/system/Application.h"
-#include "platform/testing/Seams.h"
+#include "platform/testing/TestSeams.h"
 #include "platform/testing/UserActions.h"
 #include "platform/win32/system/ScreenDepth.h"
 #include "platform/win32/Win32.h"

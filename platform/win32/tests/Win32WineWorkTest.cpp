@@ -5,7 +5,7 @@
 
 #include "platform/system/EventPump.h"
 #include "platform/controls/Window.h"
-#include "platform/testing/Seams.h"
+#include "platform/testing/TestSeams.h"
 #include "platform/win32/controls/WindowImpl.h"
 #include "platform/win32/system/WineHost.h"
 
