@@ -17,6 +17,8 @@ namespace {
 
 constexpr Milliseconds StartTimeout { 20000 };
 constexpr Milliseconds StopGrace { 2000 };
+// Far longer than a manager that is ready takes to show a window.
+constexpr Milliseconds ProbeAgain { 250 };
 
 bool pastDeadline(std::chrono::steady_clock::time_point deadline)
 {
@@ -105,6 +107,42 @@ std::vector<std::string> toolsFor(WindowManager manager)
     return { commandFor(manager).front() };
 }
 
+// A small window of the harness's own on the screen, shown at once, until it goes.
+class ProbeWindow final
+{
+public:
+    explicit ProbeWindow(const XDisplay& display)
+        : m_connection { display.connection() }
+        , m_window { xcb_generate_id(m_connection) }
+    {
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, display.root(), 0, 0, 16,
+            16, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+        show();
+    }
+    ~ProbeWindow()
+    {
+        // Unchecked: the window is the harness's own, and the server outlives it.
+        xcb_destroy_window(m_connection, m_window);
+        xcb_flush(m_connection);
+    }
+
+    ProbeWindow(const ProbeWindow&) = delete;
+    ProbeWindow& operator=(const ProbeWindow&) = delete;
+
+    xcb_window_t id() const { return m_window; }
+
+    // A manager that has the window already takes the request as one to bring it forward.
+    void show() const
+    {
+        xcb_map_window(m_connection, m_window);
+        xcb_flush(m_connection);
+    }
+
+private:
+    xcb_connection_t* m_connection { nullptr };
+    xcb_window_t m_window { XCB_WINDOW_NONE };
+};
+
 } // namespace
 
 std::string XSession::missingTools(const SessionSettings& settings)
@@ -185,16 +223,45 @@ void XSession::startWindowManager()
     const auto log = scratchPath(command.front() + ".log");
     m_windowManager = std::make_unique<Child>(
         tiedToStarter(command), SpawnOptions { environment, {}, log, {}, -1 });
-    // The manager is ready once it has taken the screen's window-manager check.
+    // A manager takes the screen's window-manager check as it starts, before it has read its
+    // settings and theme, and openbox then drops the requests to show a window that came
+    // meanwhile: such a window is never shown. The manager is ready once it has shown a window
+    // of ours, which asks again while it is not shown.
     const auto deadline = std::chrono::steady_clock::now() + StartTimeout;
-    while (!pastDeadline(deadline)) {
-        if (!m_display->properties().items(m_display->root(), "_NET_SUPPORTING_WM_CHECK").empty())
+    const auto started = [&] {
+        return !m_display->properties()
+                    .items(m_display->root(), "_NET_SUPPORTING_WM_CHECK")
+                    .empty();
+    };
+    if (awaitManager(started, deadline)) {
+        const ProbeWindow probe { *m_display };
+        auto asked = std::chrono::steady_clock::now();
+        const auto shown = [&] {
+            if (m_display->viewable(probe.id()))
+                return true;
+            if (std::chrono::steady_clock::now() - asked >= ProbeAgain) {
+                probe.show();
+                asked = std::chrono::steady_clock::now();
+            }
+            return false;
+        };
+        if (awaitManager(shown, deadline))
             return;
-        if (!m_windowManager->running())
-            break;
-        pause(Milliseconds { 20 });
     }
     throw std::runtime_error { command.front() + " did not start:\n" + readFile(log) };
+}
+
+bool XSession::awaitManager(
+    const std::function<bool()>& condition, std::chrono::steady_clock::time_point deadline) const
+{
+    while (!pastDeadline(deadline)) {
+        if (condition())
+            return true;
+        if (!m_windowManager->running())
+            return false;
+        pause(Milliseconds { 20 });
+    }
+    return false;
 }
 
 // A message bus of the session's own, which ends with it, rather than the desktop's of the

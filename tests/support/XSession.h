@@ -3,6 +3,8 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/XDisplay.h"
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,6 +64,9 @@ private:
     void startServer();
     void setResolution() const;
     std::string startSessionBus();
+    // Whether the condition came true before the deadline while the manager ran.
+    bool awaitManager(const std::function<bool()>& condition,
+        std::chrono::steady_clock::time_point deadline) const;
 
     SessionSettings m_settings;
     std::unique_ptr<Child> m_server;
