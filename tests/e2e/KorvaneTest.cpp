@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iostream>
 #include <stdexcept>
+#include <vector>
 
 namespace e2e {
 
@@ -118,13 +119,28 @@ void KorvaneTest::keepEvidence() const
     const std::filesystem::path directory { KORVANE_E2E_ARTIFACTS };
     std::filesystem::create_directories(directory);
     const std::string stem { evidenceName() };
+    std::vector<std::string> kept;
+    const auto keep = [&](const harness::Picture& picture, const std::string& suffix) {
+        picture.save(directory / (stem + suffix));
+        kept.push_back(stem + suffix);
+    };
     if (m_lastCapture.width() > 0)
-        m_lastCapture.save(directory / (stem + ".checked.ppm"));
+        keep(m_lastCapture, ".checked.ppm");
+    // A window that never showed leaves the whole screen to say what showed instead.
     if (m_window != XCB_NONE)
-        display().capture(m_client).save(directory / (stem + ".window.ppm"));
-    std::ofstream { directory / (stem + ".stderr") } << harness::readFile(m_stderrPath);
-    std::cerr << "the plot last checked, the window now and korvane's standard error are in "
-              << directory << '\n';
+        keep(display().capture(m_client), ".window.ppm");
+    else if (m_session)
+        keep(display().capture(
+                 { 0, 0, m_session->settings().screenWidth, m_session->settings().screenHeight }),
+            ".screen.ppm");
+    if (!m_stderrPath.empty()) {
+        std::ofstream { directory / (stem + ".stderr") } << harness::readFile(m_stderrPath);
+        kept.push_back(stem + ".stderr");
+    }
+    std::cerr << "kept in " << directory << ":";
+    for (const auto& name : kept)
+        std::cerr << ' ' << name;
+    std::cerr << '\n';
 }
 
 harness::XSession* KorvaneTest::chooseSession() { return Sessions::at(dpi()); }
