@@ -209,17 +209,17 @@ void XSession::startWindowManager()
     const auto command = commandFor(m_settings.manager);
     // Its own configuration directories, so that the session has the packaged defaults whatever
     // the machine's user has set up.
-    std::vector<std::string> environment { m_environment };
     const auto home = scratchPath(command.front());
-    environment.push_back("XDG_CONFIG_HOME=" + (home / "config").string());
-    environment.push_back("XDG_CACHE_HOME=" + (home / "cache").string());
-    environment.push_back("ICEWM_PRIVCFG=" + (home / "icewm").string());
-    if (m_settings.manager == WindowManager::Xfwm4) {
-        std::erase_if(environment, [](const std::string& entry) {
-            return entry.starts_with("DBUS_SESSION_BUS_ADDRESS=");
-        });
-        environment.push_back(startSessionBus());
-    }
+    std::filesystem::create_directories(home);
+    std::vector<std::string> environment { replacedIn(m_environment,
+        { "HOME=" + home.string(), "XDG_CONFIG_HOME=" + (home / "config").string(),
+            "XDG_CACHE_HOME=" + (home / "cache").string(),
+            "XDG_DATA_HOME=" + (home / "data").string(),
+            "ICEWM_PRIVCFG=" + (home / "icewm").string() }) };
+    // xfwm4 keeps its settings in a service that the session bus starts with the bus's own
+    // environment: the bus gets the manager's folders, so that the service has them too.
+    if (m_settings.manager == WindowManager::Xfwm4)
+        environment = replacedIn(environment, { startSessionBus(environment) });
     const auto log = scratchPath(command.front() + ".log");
     m_windowManager = std::make_unique<Child>(
         tiedToStarter(command), SpawnOptions { environment, {}, log, {}, -1 });
@@ -266,13 +266,13 @@ bool XSession::awaitManager(
 
 // A message bus of the session's own, which ends with it, rather than the desktop's of the
 // machine's user.
-std::string XSession::startSessionBus()
+std::string XSession::startSessionBus(const std::vector<std::string>& environment)
 {
     const auto socket = scratchPath("bus");
     const std::string address { "unix:path=" + socket.string() };
     m_sessionBus = std::make_unique<Child>(tiedToStarter({ "dbus-daemon", "--session", "--nofork",
                                                "--nopidfile", "--address=" + address }),
-        SpawnOptions { m_environment, {}, scratchPath("bus.log"), {}, -1 });
+        SpawnOptions { environment, {}, scratchPath("bus.log"), {}, -1 });
     const auto deadline = std::chrono::steady_clock::now() + StartTimeout;
     while (!std::filesystem::exists(socket)) {
         if (pastDeadline(deadline) || !m_sessionBus->running())

@@ -63,7 +63,7 @@ public:
 private:
     void startServer();
     void setResolution() const;
-    std::string startSessionBus();
+    std::string startSessionBus(const std::vector<std::string>& environment);
     // Whether the condition came true before the deadline while the manager ran.
     bool awaitManager(const std::function<bool()>& condition,
         std::chrono::steady_clock::time_point deadline) const;
