@@ -32,6 +32,9 @@ constexpr Milliseconds CopyPatience { 500 };
 // Longer than a window manager takes to answer what the window tells it once it is shown.
 constexpr Milliseconds ManagerPatience { 1500 };
 constexpr std::uint32_t NormalState { 1 };
+// A sweep begins within a step of its click, and draws a step every 50 ms; a loaded machine, and
+// the Windows build working through queued clicks, may take seconds to get there.
+constexpr Milliseconds SweepPatience { 15000 };
 
 std::string evidenceName()
 {
@@ -195,6 +198,24 @@ Picture KorvaneTest::settledCapture(const std::function<bool(const Picture&)>& f
             throw std::runtime_error { "the picture never stood still" };
         previous = std::move(current);
     }
+}
+
+bool KorvaneTest::sweepShows()
+{
+    return eventually([&] { return plotPixel(100, PlotHeight - 1) == Olive; }, SweepPatience);
+}
+
+std::optional<Picture> KorvaneTest::plotComesTo(
+    const std::function<bool(const Picture&)>& condition)
+{
+    std::optional<Picture> plot;
+    const bool came { eventually(
+        [&] {
+            plot = capture();
+            return condition(*plot);
+        },
+        SweepPatience) };
+    return came ? plot : std::nullopt;
 }
 
 Rgb KorvaneTest::plotPixel(int x, int y) const
