@@ -159,7 +159,7 @@ TEST_F(KorvaneTest, PointerAtScreenCornerLaysBothTracesFlatOnTheCentreRowRedOver
     };
     const auto judged = plotComesTo(longEnough);
     ASSERT_TRUE(judged) << "too short a trace to judge";
-    const Picture plot { *judged };
+    const Picture& plot { *judged };
     const auto span = judgedColumns(plot);
     std::string misplaced;
     for (int x = span->from; x <= span->to; ++x) {
@@ -194,7 +194,7 @@ TEST_P(SwingTest, TracesSwingByATenthOfTheCoordinatesOnceASecond)
         return span && span->from < span->to - 3 * 80;
     });
     ASSERT_TRUE(judged) << "less than three cycles of trace to judge";
-    const Picture plot { *judged };
+    const Picture& plot { *judged };
     const auto span = judgedColumns(plot);
     EXPECT_TRUE(swingsAbout(plot, Red, *span, swingRows(pointer.x)));
     EXPECT_TRUE(swingsAbout(plot, Green, *span, swingRows(pointer.y)));

@@ -34,7 +34,7 @@ bool dropped(const std::string& entry)
 
 std::filesystem::path privateDirectory(const std::string& name)
 {
-    const auto directory = scratchDirectory() / name;
+    auto directory = scratchDirectory() / name;
     std::filesystem::create_directories(directory);
     std::filesystem::permissions(directory, std::filesystem::perms::owner_all);
     return directory;
