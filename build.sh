@@ -289,6 +289,11 @@ run_tests() {
   lint_checks
   # The end-to-end suite on korvane.exe, once the Windows mode has named it, runs there.
   run_suite main "$build" -LE wine
+  # The tests that start buses, window managers and benchmarks, once more from a desktop of the
+  # check's own, which they must leave as it was.
+  local desktop=0
+  "$here/tests/untouched-desktop.sh" "$build" || desktop=$?
+  checked "untouched desktop" "$desktop"
 
   # The optimised build that a user gets by hand, with warnings as errors: the optimiser warns
   # about what the other builds never show it. Built only, the product and the test programs.

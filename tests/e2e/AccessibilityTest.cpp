@@ -25,7 +25,8 @@ protected:
             GTEST_SKIP() << "turns the session's accessibility on, so it runs on a bus of its "
                             "own: KORVANE_E2E_OWN_SESSION_BUS=1 dbus-run-session -- korvane_e2e "
                             "... --gtest_filter=Accessibility*";
-        harness::AccessibleTree::enableForTheSession();
+        if (const auto* session = chooseSession())
+            harness::AccessibleTree::enableForTheSession(session->environment());
         KorvaneTest::SetUp();
     }
 

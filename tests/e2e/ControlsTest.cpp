@@ -47,7 +47,7 @@ TEST_P(ReadoutTest, ReadoutsShowThePointersScreenPosition)
 {
     if (GetParam()) {
         click(Control::Start);
-        pause(Milliseconds { 200 });
+        ASSERT_TRUE(sweepShows()) << "Start began no sweep";
     }
     for (const ScreenPoint pointer : { ScreenPoint { 0, 0 }, ScreenPoint { 1279, 1023 },
              ScreenPoint { 640, 17 }, ScreenPoint { 3, 905 } }) {
@@ -78,7 +78,7 @@ class EndingTest : public KorvaneTest, public ::testing::WithParamInterface<Endi
 TEST_P(EndingTest, EndsAtOnceWithStatusZeroDuringASweep)
 {
     click(Control::Start);
-    pause(Milliseconds { 300 });
+    ASSERT_TRUE(sweepShows()) << "Start began no sweep";
     ASSERT_TRUE(running());
     switch (GetParam().ending) {
     case Ending::ExitClick:

@@ -83,8 +83,7 @@ TEST_F(KorvaneTest, WhatMovesOutFromUnderACoveringWindowShowsAsIfNothingHadCover
     Cover cover { display(), { corner.x, corner.y, PlotWidth - CoveredFrom, PlotHeight } };
     pause(Sweeping);
     click(Control::End);
-    pause(StepPeriod * 6);
-    const Picture covered { capture() };
+    const Picture covered { settledCapture() };
     ASSERT_GT(tracePixels(covered, 0, CoveredFrom - 1), 0U)
         << "no trace came out from under the cover";
 

@@ -188,3 +188,28 @@ TEST_F(At144Dpi, TheGraticulesLowestLineLiesOnThePlotsLastPhysicalRow)
 }
 
 } // namespace e2e
+
+namespace e2e {
+
+// A window that a program shows as soon as the session's manager has come up, before it has
+// finished starting, as the first program of a run does: the manager shows it all the same.
+TEST(SessionStart, AWindowShownAsSoonAsTheManagerIsUpIsShown)
+{
+    const harness::SessionSettings settings {};
+    if (const std::string missing { harness::XSession::missingTools(settings) }; !missing.empty())
+        GTEST_SKIP() << "not on this machine: " << missing;
+    for (int start = 0; start < 3; ++start) {
+        const harness::XSession session { settings };
+        xcb_connection_t* connection { session.display().connection() };
+        const xcb_window_t window { xcb_generate_id(connection) };
+        xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, session.display().root(), 0, 0,
+            64, 64, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+        xcb_map_window(connection, window);
+        xcb_flush(connection);
+        EXPECT_TRUE(
+            eventually([&] { return session.display().viewable(window); }, Milliseconds { 10000 }))
+            << "start " << start << ": the manager never showed the window";
+    }
+}
+
+} // namespace e2e

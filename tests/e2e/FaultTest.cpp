@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(WithoutDisplay, NoDisplayTest,
 TEST_F(KorvaneTest, StormOfStartClicksLeavesItRespondingAndOneEndStopsIt)
 {
     click(Control::Start);
-    pause(Milliseconds { 200 });
+    ASSERT_TRUE(sweepShows()) << "Start began no sweep";
     input().run(clickStream({ { onScreen(Control::Start) }, 3000, "0.001", 0 }));
     ASSERT_TRUE(running());
     for (const ScreenPoint pointer : { ScreenPoint { 5, 7 }, ScreenPoint { 1200, 1000 } }) {
@@ -121,7 +121,7 @@ TEST_F(KorvaneTest, StartingAndEndingAThousandTimesDoesNotGrowItsMemory)
         EXPECT_TRUE(hasGraticule(settledCapture(wide), UntracedColumn, 2));
     };
     click(Control::Start);
-    pause(Milliseconds { 300 });
+    ASSERT_TRUE(sweepShows()) << "Start began no sweep";
     click(Control::End);
     alternate(200);
     const long before { residentKilobytes() };

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iostream>
 #include <stdexcept>
+#include <vector>
 
 namespace e2e {
 
@@ -31,6 +32,9 @@ constexpr Milliseconds CopyPatience { 500 };
 // Longer than a window manager takes to answer what the window tells it once it is shown.
 constexpr Milliseconds ManagerPatience { 1500 };
 constexpr std::uint32_t NormalState { 1 };
+// A sweep begins within a step of its click, and draws a step every 50 ms; a loaded machine, and
+// the Windows build working through queued clicks, may take seconds to get there.
+constexpr Milliseconds SweepPatience { 15000 };
 
 std::string evidenceName()
 {
@@ -118,13 +122,28 @@ void KorvaneTest::keepEvidence() const
     const std::filesystem::path directory { KORVANE_E2E_ARTIFACTS };
     std::filesystem::create_directories(directory);
     const std::string stem { evidenceName() };
+    std::vector<std::string> kept;
+    const auto keep = [&](const harness::Picture& picture, const std::string& suffix) {
+        picture.save(directory / (stem + suffix));
+        kept.push_back(stem + suffix);
+    };
     if (m_lastCapture.width() > 0)
-        m_lastCapture.save(directory / (stem + ".checked.ppm"));
+        keep(m_lastCapture, ".checked.ppm");
+    // A window that never showed leaves the whole screen to say what showed instead.
     if (m_window != XCB_NONE)
-        display().capture(m_client).save(directory / (stem + ".window.ppm"));
-    std::ofstream { directory / (stem + ".stderr") } << harness::readFile(m_stderrPath);
-    std::cerr << "the plot last checked, the window now and korvane's standard error are in "
-              << directory << '\n';
+        keep(display().capture(m_client), ".window.ppm");
+    else if (m_session)
+        keep(display().capture(
+                 { 0, 0, m_session->settings().screenWidth, m_session->settings().screenHeight }),
+            ".screen.ppm");
+    if (!m_stderrPath.empty()) {
+        std::ofstream { directory / (stem + ".stderr") } << harness::readFile(m_stderrPath);
+        kept.push_back(stem + ".stderr");
+    }
+    std::cerr << "kept in " << directory << ":";
+    for (const auto& name : kept)
+        std::cerr << ' ' << name;
+    std::cerr << '\n';
 }
 
 harness::XSession* KorvaneTest::chooseSession() { return Sessions::at(dpi()); }
@@ -179,6 +198,24 @@ Picture KorvaneTest::settledCapture(const std::function<bool(const Picture&)>& f
             throw std::runtime_error { "the picture never stood still" };
         previous = std::move(current);
     }
+}
+
+bool KorvaneTest::sweepShows()
+{
+    return eventually([&] { return plotPixel(100, PlotHeight - 1) == Olive; }, SweepPatience);
+}
+
+std::optional<Picture> KorvaneTest::plotComesTo(
+    const std::function<bool(const Picture&)>& condition)
+{
+    std::optional<Picture> plot;
+    const bool came { eventually(
+        [&] {
+            plot = capture();
+            return condition(*plot);
+        },
+        SweepPatience) };
+    return came ? plot : std::nullopt;
 }
 
 Rgb KorvaneTest::plotPixel(int x, int y) const

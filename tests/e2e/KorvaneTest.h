@@ -67,6 +67,10 @@ protected:
     // a program working through queued clicks may show the same picture for a while.
     Picture settledCapture(const std::function<bool(const Picture&)>& finished = {});
     Rgb plotPixel(int x, int y) const;
+    // Whether a sweep comes to show: its lowest graticule line lies on the plot's bottom row.
+    bool sweepShows();
+    // Whether `condition` comes to hold of the plot as it is on the screen, and that picture.
+    std::optional<Picture> plotComesTo(const std::function<bool(const Picture&)>& condition);
     // Whether a read-out box comes to show `expected` while the pointer is at `pointer`: the
     // box is clicked to take the keyboard, and its text is copied as a person would copy it. A
     // program held up by a loaded machine may show the old place for a moment.

@@ -35,7 +35,7 @@ TEST_P(LostWindowTest, EndsWithStatusOneAndOneLineSayingTheWindowWasDestroyed)
     // notices that Wine's X11 driver has let go of it.
     if (GetParam().duringASweep) {
         click(Control::Start);
-        pause(Milliseconds { 300 });
+        ASSERT_TRUE(sweepShows()) << "Start began no sweep";
     }
     input().run({ "windowclose", std::to_string(window()) });
     const auto status = exitStatus(PromptExit);

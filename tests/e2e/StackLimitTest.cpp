@@ -88,7 +88,7 @@ protected:
 TEST_P(StackLimitTest, AStormOfStartsLeavesItRespondingAndAStartPastTheBoundStillStarts)
 {
     click(Control::Start);
-    pause(Milliseconds { 200 });
+    ASSERT_TRUE(sweepShows()) << "Start began no sweep";
     // Far more Starts than any bound lets nest.
     input().run(startStorm(onScreen(Control::Start), 300));
     ASSERT_TRUE(running()) << "the program ended in the storm: "
@@ -97,18 +97,16 @@ TEST_P(StackLimitTest, AStormOfStartsLeavesItRespondingAndAStartPastTheBoundStil
     EXPECT_TRUE(readoutShows(Control::YReadout, Aside, Aside.y));
 
     // The sweep at the bound has drawn for a while; one more Start clears it and sweeps anew.
-    pause(Milliseconds { 2500 });
-    const Picture before { capture() };
-    ASSERT_FALSE(freshlyBegun(before)) << "no sweep ran on after the storm";
+    const auto before = plotComesTo([](const Picture& plot) { return !freshlyBegun(plot); });
+    ASSERT_TRUE(before) << "no sweep ran on after the storm";
     clickThenMoveTo(Control::Start, Aside);
     const auto fresh = awaitFreshSweep();
     ASSERT_TRUE(fresh) << "the Start past the bound cleared nothing";
-    pause(Milliseconds { 2500 });
-    EXPECT_FALSE(freshlyBegun(capture())) << "the new sweep does not move";
+    EXPECT_TRUE(plotComesTo([](const Picture& plot) { return !freshlyBegun(plot); }))
+        << "the new sweep does not move";
 
     click(Control::End);
-    pause(Milliseconds { 1000 });
-    const Picture ended { capture() };
+    const Picture ended { settledCapture() };
     pause(Milliseconds { 1000 });
     EXPECT_EQ(differingPixels(ended, capture()), 0U) << "the picture still moves after End";
     EXPECT_TRUE(running());

@@ -125,14 +125,19 @@ TEST_P(GraticuleTest, StartDrawsTenLinesAtTheirRows)
     const auto& param = GetParam();
     if (param.before != BeforeStart::Nothing) {
         click(Control::Start);
-        pause(Milliseconds { 400 });
+        ASSERT_TRUE(sweepShows()) << "the first Start began no sweep";
     }
     if (param.before == BeforeStart::AnEndedSweep) {
         click(Control::End);
         pause(Milliseconds { 300 });
     }
     click(Control::Start);
-    pause(Milliseconds { 250 });
+    const auto drawn = [&](const Picture& plot) {
+        return std::all_of(std::begin(GraticuleColumns), std::end(GraticuleColumns),
+            [&](int column) { return bool { hasGraticule(plot, column, param.lineWidth) }; });
+    };
+    // Judged on the last picture, whether or not the lines came.
+    static_cast<void>(plotComesTo(drawn));
     const Picture plot { capture() };
     for (const int column : GraticuleColumns)
         EXPECT_TRUE(hasGraticule(plot, column, param.lineWidth));
@@ -147,10 +152,15 @@ INSTANTIATE_TEST_SUITE_P(Runs, GraticuleTest,
 TEST_F(KorvaneTest, PointerAtScreenCornerLaysBothTracesFlatOnTheCentreRowRedOverGreen)
 {
     clickThenMoveTo(Control::Start, { 0, 0 });
-    pause(Milliseconds { 1500 });
-    const Picture plot { capture() };
+    // A second and a half of steps.
+    const auto longEnough = [](const Picture& shown) {
+        const auto span = judgedColumns(shown);
+        return span && span->from < span->to - 28 * StepColumns;
+    };
+    const auto judged = plotComesTo(longEnough);
+    ASSERT_TRUE(judged) << "too short a trace to judge";
+    const Picture& plot { *judged };
     const auto span = judgedColumns(plot);
-    ASSERT_TRUE(span && span->from < span->to - 8 * StepColumns) << "too short a trace to judge";
     std::string misplaced;
     for (int x = span->from; x <= span->to; ++x) {
         const auto rows = rowsOf(plot, x, Red);
@@ -178,10 +188,14 @@ TEST_P(SwingTest, TracesSwingByATenthOfTheCoordinatesOnceASecond)
 {
     const ScreenPoint pointer { GetParam().pointer };
     clickThenMoveTo(Control::Start, pointer);
-    pause(Milliseconds { 3200 });
-    const Picture plot { capture() };
+    // Three cycles of trace, of which the first and last may be cut.
+    const auto judged = plotComesTo([](const Picture& shown) {
+        const auto span = judgedColumns(shown);
+        return span && span->from < span->to - 3 * 80;
+    });
+    ASSERT_TRUE(judged) << "less than three cycles of trace to judge";
+    const Picture& plot { *judged };
     const auto span = judgedColumns(plot);
-    ASSERT_TRUE(span && span->from < span->to - 160) << "less than two cycles of trace to judge";
     EXPECT_TRUE(swingsAbout(plot, Red, *span, swingRows(pointer.x)));
     EXPECT_TRUE(swingsAbout(plot, Green, *span, swingRows(pointer.y)));
     EXPECT_TRUE(crestsAboutEightyColumnsApart(plot, pointer.x > pointer.y ? Red : Green, *span));
@@ -229,7 +243,8 @@ protected:
 TEST_F(ScrollTest, PictureMovesLeftFourPixelsAStepAboutTwentyStepsASecond)
 {
     clickThenMoveTo(Control::Start, Aside);
-    pause(Milliseconds { 500 });
+    ASSERT_TRUE(plotComesTo([](const Picture& plot) { return bool { leftmostTraceColumn(plot) }; }))
+        << "no trace to follow";
     const Watch watch { watchTraceStart(1.0) };
     ASSERT_TRUE(watch.firstLeft >= 0 && watch.lastLeft >= 0) << "no trace to follow";
     ASSERT_FALSE(watch.moves.empty()) << "the picture did not move";
@@ -257,11 +272,14 @@ TEST_F(ScrollTest, PictureMovesLeftFourPixelsAStepAboutTwentyStepsASecond)
 TEST_F(KorvaneTest, EndFreezesThePicture)
 {
     clickThenMoveTo(Control::Start, Aside);
-    pause(Milliseconds { 1200 });
+    // A sweep that has drawn a while, its trace and the graticule.
+    ASSERT_TRUE(plotComesTo([](const Picture& plot) {
+        return tracePixels(plot, 0, PlotWidth - 1) > 0
+            && hasGraticule(plot, GraticuleColumns[0], 1);
+    })) << "no sweep drew";
     click(Control::End);
     // The step in progress finishes after the click.
-    pause(StepPeriod * 6);
-    const Picture ended { capture() };
+    const Picture ended { settledCapture() };
     pause(Milliseconds { 800 });
     const Picture later { capture() };
     EXPECT_EQ(differingPixels(ended, later), 0U);
@@ -272,18 +290,34 @@ TEST_F(KorvaneTest, EndFreezesThePicture)
 TEST_F(KorvaneTest, StartDuringASweepClearsThePlotAndOneEndStopsBothSweeps)
 {
     clickThenMoveTo(Control::Start, Aside);
-    pause(Milliseconds { 2000 });
-    const auto oldLeft = leftmostTraceColumn(capture());
-    ASSERT_TRUE(oldLeft) << "the first sweep drew no trace";
+    // Far enough to the left to tell from the new trace, which a step at least takes to reach.
+    const auto reachedLeft = [](const Picture& plot) {
+        const auto left = leftmostTraceColumn(plot);
+        return left && *left < FirstSegmentColumn - 30 * StepColumns;
+    };
+    const auto first = plotComesTo(reachedLeft);
+    ASSERT_TRUE(first) << "the first sweep drew no trace far enough";
+    const auto oldLeft = leftmostTraceColumn(*first);
 
     const auto clickedAt = Clock::now();
     click(Control::Start);
-    pause(Milliseconds { 200 });
-    const Picture restarted { capture() };
-    const auto sinceClick = std::chrono::duration_cast<Milliseconds>(Clock::now() - clickedAt);
-    // Each step takes a period at least, so the new trace cannot reach further left than this.
-    const int newLeftBound { FirstSegmentColumn
-        - StepColumns * static_cast<int>(sinceClick / StepPeriod + 2) };
+    Picture restarted;
+    int newLeftBound { 0 };
+    // Each step takes a period at least, so the new trace cannot reach further left than this
+    // at the time of a picture. The pictures are taken until the old trace has gone and the
+    // graticule is back, or the bound has come too near the old trace to tell them apart.
+    const auto cleared = [&] {
+        restarted = capture();
+        const auto sinceClick = std::chrono::duration_cast<Milliseconds>(Clock::now() - clickedAt);
+        newLeftBound
+            = FirstSegmentColumn - StepColumns * static_cast<int>(sinceClick / StepPeriod + 2);
+        const bool redrawn { tracePixels(restarted, 0, newLeftBound - 1) == 0
+            && std::all_of(std::begin(GraticuleColumns), std::end(GraticuleColumns),
+                [&](int column) { return bool { hasGraticule(restarted, column, 2) }; }) };
+        return redrawn || newLeftBound <= *oldLeft + 5 * StepColumns;
+    };
+    // The pictures are judged below, however the wait ended.
+    static_cast<void>(eventually(cleared, Milliseconds { 10000 }));
     ASSERT_GT(newLeftBound, *oldLeft + 5 * StepColumns) << "too slow to tell old from new";
     EXPECT_EQ(tracePixels(restarted, 0, newLeftBound - 1), 0U)
         << "the old trace (from column " << *oldLeft << ") is still there";
@@ -291,8 +325,7 @@ TEST_F(KorvaneTest, StartDuringASweepClearsThePlotAndOneEndStopsBothSweeps)
         EXPECT_TRUE(hasGraticule(restarted, column, 2));
 
     click(Control::End);
-    pause(StepPeriod * 6);
-    const Picture ended { capture() };
+    const Picture ended { settledCapture() };
     pause(Milliseconds { 800 });
     EXPECT_EQ(differingPixels(ended, capture()), 0U) << "a sweep goes on after End";
     EXPECT_TRUE(running());

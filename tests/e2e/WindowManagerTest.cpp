@@ -17,6 +17,8 @@ namespace {
 using harness::WindowManager;
 
 constexpr Milliseconds ManagerPatience { 5000 };
+// On a loaded machine the Windows build may take seconds to answer the manager's first messages.
+constexpr Milliseconds FocusPatience { 15000 };
 // Time for a manager to act on a request, and for the program to answer what it did.
 constexpr Milliseconds RequestSettle { 500 };
 constexpr Milliseconds PromptExit { 3000 };
@@ -237,12 +239,13 @@ TEST_P(ManagerTest, TakesTheKeyboardAtStartSoThatKeysAloneStartASweep)
     awaitTheManagersHold();
     const auto hasTheFocus = [&] { return focusWithin(display().connection(), window()); };
     // As a person waits to see the window take the keyboard: under Wine the focus comes through
-    // the manager's WM_TAKE_FOCUS a moment after the window is held.
-    static_cast<void>(eventually([&] { return hasTheFocus(); }, ManagerPatience));
+    // the manager's WM_TAKE_FOCUS a moment after the window is held, and Wine gives the X focus
+    // to the window once the program has taken it. Keys pressed before then go nowhere.
+    ASSERT_TRUE(eventually([&] { return hasTheFocus(); }, FocusPatience))
+        << "the window did not take the keyboard within " << FocusPatience.count() << " ms";
     pressKeys({ "Tab", "space" });
     // The lowest graticule line lies on the plot's bottom row once a sweep has begun.
-    EXPECT_TRUE(
-        eventually([&] { return plotPixel(100, PlotHeight - 1) == Olive; }, ManagerPatience))
+    EXPECT_TRUE(eventually([&] { return plotPixel(100, PlotHeight - 1) == Olive; }, FocusPatience))
         << "Tab and Space did not reach the Start button";
 }
 

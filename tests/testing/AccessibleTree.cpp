@@ -4,6 +4,7 @@
 #include "tests/testing/Environment.h"
 
 #include <atspi/atspi.h>
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 
@@ -100,15 +101,55 @@ const AccessibleNode* AccessibleNode::find(const std::string& wanted) const
     return nullptr;
 }
 
-void AccessibleTree::enableForTheSession()
+namespace {
+
+std::string sessionBusCall(const std::vector<std::string>& call)
 {
-    const auto result
-        = runTool({ "gdbus", "call", "--session", "--dest", "org.a11y.Bus", "--object-path",
-                      "/org/a11y/bus", "--method", "org.freedesktop.DBus.Properties.Set",
-                      "org.a11y.Status", "IsEnabled", "<true>" },
-            inheritedEnvironmentWith({}), BusCallTimeout);
+    std::vector<std::string> argv { "gdbus", "call", "--session" };
+    argv.insert(argv.end(), call.begin(), call.end());
+    const auto result = runTool(argv, inheritedEnvironmentWith({}), BusCallTimeout);
     if (!endedCleanly(result.status))
-        throw std::runtime_error { "the session bus did not turn accessibility on: " + result.err };
+        throw std::runtime_error { "the session bus did not answer " + call.back() + ": "
+            + result.err };
+    return result.out;
+}
+
+// The entries that say where a service keeps its files and which display it speaks to, as
+// GVariant text of a string dictionary; paths and display names hold no quotes.
+std::string foldersAndDisplay(const std::vector<std::string>& environment)
+{
+    std::string dictionary { "{" };
+    for (const auto& entry : environment) {
+        const auto at = entry.find('=');
+        const std::string name { entry.substr(0, at) };
+        if (name != "HOME" && name != "DISPLAY" && !name.starts_with("XDG_"))
+            continue;
+        dictionary
+            += (dictionary.size() > 1 ? ", '" : "'") + name + "': '" + entry.substr(at + 1) + "'";
+    }
+    return dictionary + "}";
+}
+
+} // namespace
+
+void AccessibleTree::enableForTheSession(const std::vector<std::string>& environment)
+{
+    // The session bus starts the accessibility bus with its own environment, the user's when
+    // the bus is a run's own: that one would take the desktop's socket and announce itself on
+    // the user's screen.
+    sessionBusCall(
+        { "--dest", "org.freedesktop.DBus", "--object-path", "/org/freedesktop/DBus", "--method",
+            "org.freedesktop.DBus.UpdateActivationEnvironment", foldersAndDisplay(environment) });
+    sessionBusCall({ "--dest", "org.a11y.Bus", "--object-path", "/org/a11y/bus", "--method",
+        "org.freedesktop.DBus.Properties.Set", "org.a11y.Status", "IsEnabled", "<true>" });
+    // Read from the bus of this session, not from whatever the user's screen announces.
+    const std::string reply { sessionBusCall({ "--dest", "org.a11y.Bus", "--object-path",
+        "/org/a11y/bus", "--method", "org.a11y.Bus.GetAddress" }) };
+    const auto from = reply.find('\'');
+    const auto to = reply.find('\'', from + 1);
+    if (from == std::string::npos || to == std::string::npos)
+        throw std::runtime_error { "the accessibility bus gave no address: " + reply };
+    ::setenv("AT_SPI_BUS_ADDRESS", reply.substr(from + 1, to - from - 1).c_str(), 1);
 }
 
 std::optional<AccessibleNode> AccessibleTree::ofProcess(pid_t pid)

@@ -31,8 +31,10 @@ class AccessibleTree final
 {
 public:
     // Turns accessibility on for the session, as a screen reader does when it starts; programs
-    // started afterwards publish their trees. Throws when the bus does not take it.
-    static void enableForTheSession();
+    // started afterwards publish their trees. The accessibility bus that the session bus starts
+    // for it gets the home, folders and display of `environment`, and this process reads the
+    // trees from that bus. Throws when the bus does not take it.
+    static void enableForTheSession(const std::vector<std::string>& environment);
 
     // The tree of the program with that process id, as far as it has published it; empty while
     // it has not registered.

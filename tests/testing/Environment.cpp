@@ -2,12 +2,14 @@
 
 #include "tests/testing/Scratch.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string_view>
 #include <unistd.h>
+#include <utility>
 
 extern char** environ;
 
@@ -15,16 +17,27 @@ namespace harness {
 
 namespace {
 
+// What would send a child to another display, scale it, or give it the user's own folders, where
+// it would read the user's settings and write its own over them.
 bool dropped(const std::string& entry)
 {
-    static const std::array<std::string, 10> names { "DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY",
+    static const std::array<std::string, 15> names { "DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY",
         "QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
         "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_ENABLE_HIGHDPI_SCALING", "QT_FONT_DPI",
-        "XDG_RUNTIME_DIR" };
+        "XDG_RUNTIME_DIR", "HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME",
+        "XDG_STATE_HOME" };
     for (const auto& name : names)
         if (entry.starts_with(name + "="))
             return true;
     return false;
+}
+
+std::filesystem::path privateDirectory(const std::string& name)
+{
+    auto directory = scratchDirectory() / name;
+    std::filesystem::create_directories(directory);
+    std::filesystem::permissions(directory, std::filesystem::perms::owner_all);
+    return directory;
 }
 
 } // namespace
@@ -38,10 +51,25 @@ std::vector<std::string> cleanEnvironment(const std::optional<std::string>& disp
     if (display)
         environment.push_back("DISPLAY=" + *display);
     // The toolkit wants a private runtime directory and warns on every start without one.
-    const auto runtime = scratchDirectory() / "runtime";
-    std::filesystem::create_directories(runtime);
-    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
-    environment.push_back("XDG_RUNTIME_DIR=" + runtime.string());
+    environment.push_back("XDG_RUNTIME_DIR=" + privateDirectory("runtime").string());
+    environment.push_back("HOME=" + privateDirectory("home").string());
+    for (const auto& [name, folder] :
+        { std::pair { "XDG_CONFIG_HOME", "config" }, std::pair { "XDG_CACHE_HOME", "cache" },
+            std::pair { "XDG_DATA_HOME", "data" }, std::pair { "XDG_STATE_HOME", "state" } })
+        environment.push_back(std::string { name } + "="
+            + privateDirectory(std::string { "home/" } + folder).string());
+    return environment;
+}
+
+std::vector<std::string> replacedIn(
+    std::vector<std::string> environment, const std::vector<std::string>& settings)
+{
+    std::erase_if(environment, [&settings](const std::string& entry) {
+        return std::any_of(settings.begin(), settings.end(), [&entry](const std::string& setting) {
+            return entry.starts_with(setting.substr(0, setting.find('=') + 1));
+        });
+    });
+    environment.insert(environment.end(), settings.begin(), settings.end());
     return environment;
 }
 

@@ -6,9 +6,15 @@
 
 namespace harness {
 
-// This process's environment for a child, without what would send it to another display or
-// change its scaling, and with a private runtime directory; DISPLAY is set only when given.
+// This process's environment for a child, without what would send it to another display,
+// change its scaling or give it the user's folders: a private runtime directory, and a
+// home and its configuration, cache, data and state folders, all in the run's scratch directory.
+// DISPLAY is set only when given.
 std::vector<std::string> cleanEnvironment(const std::optional<std::string>& display);
+
+// The environment with each "NAME=value" of `settings` in place of what it had under that name.
+std::vector<std::string> replacedIn(
+    std::vector<std::string> environment, const std::vector<std::string>& settings);
 
 // This process's environment as it stands, with each "NAME=value" of `settings` in place of
 // what it had under that name.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -60,6 +61,24 @@ bool startedBy(pid_t process, pid_t ancestor)
     return false;
 }
 
+// Wine's loader now and then ends with status 1 at once, before the program has run: seen once
+// in a few hundred starts on a loaded machine, with nothing said. The program itself, when it
+// cannot start, says why in a line on its standard error before it ends with that status, and
+// takes longer to get there. So a start that ended so soon with status 1 and left its standard
+// error empty never ran the program; one whose standard error is not read cannot be told apart,
+// and is not made again.
+bool loaderFailed(Child& program, const Launch& launch)
+{
+    const auto status = program.waitFor(LoaderFailure);
+    if (!status || !WIFEXITED(*status) || WEXITSTATUS(*status) != 1)
+        return false;
+    const bool errorsRead { !launch.stderrPath.empty() && !launch.brokenStandardError
+        && std::find(launch.closedStreams.begin(), launch.closedStreams.end(), 2)
+            == launch.closedStreams.end() };
+    return errorsRead && std::filesystem::exists(launch.stderrPath)
+        && std::filesystem::file_size(launch.stderrPath) == 0;
+}
+
 } // namespace
 
 WineLauncher::WineLauncher(std::filesystem::path program, std::filesystem::path stateDirectory)
@@ -96,13 +115,9 @@ std::unique_ptr<Child> WineLauncher::start(const Launch& launch) const
                 launch.brokenStandardError });
     };
     auto program = spawn();
-    // Wine's loader now and then ends with status 1 at once, before the program has run: seen
-    // once in a few hundred starts on a loaded machine, with nothing said. No start of the
-    // program itself ends that soon, so such a start is made once more, and said.
-    if (const auto status = program->waitFor(LoaderFailure);
-        status && WIFEXITED(*status) && WEXITSTATUS(*status) == 1) {
+    if (loaderFailed(*program, launch)) {
         std::cerr << "harness: Wine ended with status 1 before " << describe()
-                  << " ran; starting it once more\n";
+                  << " ran, saying nothing; starting it once more\n";
         program = spawn();
     }
     return program;

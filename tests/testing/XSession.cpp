@@ -17,6 +17,8 @@ namespace {
 
 constexpr Milliseconds StartTimeout { 20000 };
 constexpr Milliseconds StopGrace { 2000 };
+// Far longer than a manager that is ready takes to show a window.
+constexpr Milliseconds ProbeAgain { 250 };
 
 bool pastDeadline(std::chrono::steady_clock::time_point deadline)
 {
@@ -105,6 +107,42 @@ std::vector<std::string> toolsFor(WindowManager manager)
     return { commandFor(manager).front() };
 }
 
+// A small window of the harness's own on the screen, shown at once, until it goes.
+class ProbeWindow final
+{
+public:
+    explicit ProbeWindow(const XDisplay& display)
+        : m_connection { display.connection() }
+        , m_window { xcb_generate_id(m_connection) }
+    {
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, display.root(), 0, 0, 16,
+            16, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+        show();
+    }
+    ~ProbeWindow()
+    {
+        // Unchecked: the window is the harness's own, and the server outlives it.
+        xcb_destroy_window(m_connection, m_window);
+        xcb_flush(m_connection);
+    }
+
+    ProbeWindow(const ProbeWindow&) = delete;
+    ProbeWindow& operator=(const ProbeWindow&) = delete;
+
+    xcb_window_t id() const { return m_window; }
+
+    // A manager that has the window already takes the request as one to bring it forward.
+    void show() const
+    {
+        xcb_map_window(m_connection, m_window);
+        xcb_flush(m_connection);
+    }
+
+private:
+    xcb_connection_t* m_connection { nullptr };
+    xcb_window_t m_window { XCB_WINDOW_NONE };
+};
+
 } // namespace
 
 std::string XSession::missingTools(const SessionSettings& settings)
@@ -171,41 +209,70 @@ void XSession::startWindowManager()
     const auto command = commandFor(m_settings.manager);
     // Its own configuration directories, so that the session has the packaged defaults whatever
     // the machine's user has set up.
-    std::vector<std::string> environment { m_environment };
     const auto home = scratchPath(command.front());
-    environment.push_back("XDG_CONFIG_HOME=" + (home / "config").string());
-    environment.push_back("XDG_CACHE_HOME=" + (home / "cache").string());
-    environment.push_back("ICEWM_PRIVCFG=" + (home / "icewm").string());
-    if (m_settings.manager == WindowManager::Xfwm4) {
-        std::erase_if(environment, [](const std::string& entry) {
-            return entry.starts_with("DBUS_SESSION_BUS_ADDRESS=");
-        });
-        environment.push_back(startSessionBus());
-    }
+    std::filesystem::create_directories(home);
+    std::vector<std::string> environment { replacedIn(m_environment,
+        { "HOME=" + home.string(), "XDG_CONFIG_HOME=" + (home / "config").string(),
+            "XDG_CACHE_HOME=" + (home / "cache").string(),
+            "XDG_DATA_HOME=" + (home / "data").string(),
+            "ICEWM_PRIVCFG=" + (home / "icewm").string() }) };
+    // xfwm4 keeps its settings in a service that the session bus starts with the bus's own
+    // environment: the bus gets the manager's folders, so that the service has them too.
+    if (m_settings.manager == WindowManager::Xfwm4)
+        environment = replacedIn(environment, { startSessionBus(environment) });
     const auto log = scratchPath(command.front() + ".log");
     m_windowManager = std::make_unique<Child>(
         tiedToStarter(command), SpawnOptions { environment, {}, log, {}, -1 });
-    // The manager is ready once it has taken the screen's window-manager check.
+    // A manager takes the screen's window-manager check as it starts, before it has read its
+    // settings and theme, and openbox then drops the requests to show a window that came
+    // meanwhile: such a window is never shown. The manager is ready once it has shown a window
+    // of ours, which asks again while it is not shown.
     const auto deadline = std::chrono::steady_clock::now() + StartTimeout;
-    while (!pastDeadline(deadline)) {
-        if (!m_display->properties().items(m_display->root(), "_NET_SUPPORTING_WM_CHECK").empty())
+    const auto started = [&] {
+        return !m_display->properties()
+                    .items(m_display->root(), "_NET_SUPPORTING_WM_CHECK")
+                    .empty();
+    };
+    if (awaitManager(started, deadline)) {
+        const ProbeWindow probe { *m_display };
+        auto asked = std::chrono::steady_clock::now();
+        const auto shown = [&] {
+            if (m_display->viewable(probe.id()))
+                return true;
+            if (std::chrono::steady_clock::now() - asked >= ProbeAgain) {
+                probe.show();
+                asked = std::chrono::steady_clock::now();
+            }
+            return false;
+        };
+        if (awaitManager(shown, deadline))
             return;
-        if (!m_windowManager->running())
-            break;
-        pause(Milliseconds { 20 });
     }
     throw std::runtime_error { command.front() + " did not start:\n" + readFile(log) };
 }
 
+bool XSession::awaitManager(
+    const std::function<bool()>& condition, std::chrono::steady_clock::time_point deadline) const
+{
+    while (!pastDeadline(deadline)) {
+        if (condition())
+            return true;
+        if (!m_windowManager->running())
+            return false;
+        pause(Milliseconds { 20 });
+    }
+    return false;
+}
+
 // A message bus of the session's own, which ends with it, rather than the desktop's of the
 // machine's user.
-std::string XSession::startSessionBus()
+std::string XSession::startSessionBus(const std::vector<std::string>& environment)
 {
     const auto socket = scratchPath("bus");
     const std::string address { "unix:path=" + socket.string() };
     m_sessionBus = std::make_unique<Child>(tiedToStarter({ "dbus-daemon", "--session", "--nofork",
                                                "--nopidfile", "--address=" + address }),
-        SpawnOptions { m_environment, {}, scratchPath("bus.log"), {}, -1 });
+        SpawnOptions { environment, {}, scratchPath("bus.log"), {}, -1 });
     const auto deadline = std::chrono::steady_clock::now() + StartTimeout;
     while (!std::filesystem::exists(socket)) {
         if (pastDeadline(deadline) || !m_sessionBus->running())

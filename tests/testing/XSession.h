@@ -3,6 +3,8 @@
 #include "tests/testing/ChildProcess.h"
 #include "tests/testing/XDisplay.h"
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,7 +63,10 @@ public:
 private:
     void startServer();
     void setResolution() const;
-    std::string startSessionBus();
+    std::string startSessionBus(const std::vector<std::string>& environment);
+    // Whether the condition came true before the deadline while the manager ran.
+    bool awaitManager(const std::function<bool()>& condition,
+        std::chrono::steady_clock::time_point deadline) const;
 
     SessionSettings m_settings;
     std::unique_ptr<Child> m_server;

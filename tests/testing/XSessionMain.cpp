@@ -78,10 +78,15 @@ int shellStatus(int waitStatus)
 int runOnSession(const Request& request)
 {
     const harness::XSession session { request.settings };
+    // The caller's environment, with the session's display, and its home and folders in place
+    // of the user's, which a program on the display would otherwise read and write.
+    std::vector<std::string> settings { "DISPLAY=" + session.display().name(),
+        "KORVANE_XSERVER_PID=" + std::to_string(session.serverPid()) };
+    for (const auto& entry : session.environment())
+        if (entry.starts_with("HOME=") || entry.starts_with("XDG_"))
+            settings.push_back(entry);
     harness::Child command { request.command,
-        { harness::inheritedEnvironmentWith({ "DISPLAY=" + session.display().name(),
-              "KORVANE_XSERVER_PID=" + std::to_string(session.serverPid()) }),
-            {}, {}, {}, -1, true } };
+        { harness::inheritedEnvironmentWith(settings), {}, {}, {}, -1, true } };
     // Only the command's own end is waited for: it may run as long as it likes.
     std::optional<int> status;
     while (!status)

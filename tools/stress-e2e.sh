@@ -1,0 +1,135 @@
+#!/usr/bin/env bash
+# Runs the end-to-end suites over and over on two processors while the others are kept busy, as
+# a small or loaded machine runs them, and names each case that failed and in which runs.
+#
+#   tools/stress-e2e.sh [-n RUNS] [-s linux|wine|both] [-c CPUS] [-l LOADERS] [BUILD_DIR]
+#
+# BUILD_DIR (build/ by default) is a build configured with -DKORVANE_TESTS=ON; for the Wine suite
+# it is configured with -DKORVANE_WINDOWS_EXE as well (./build.sh windows does both). The suites
+# run on the two processors CPUS, 0,1 by default. LOADERS busy loops run on the other processors,
+# one for each of them by default; they run
+# at the lowest priority, so that a shared machine's other users keep their share. Each run's
+# output and the reports of its cases stay in BUILD_DIR/stress/. The status is 0 when every run
+# of every case passed.
+set -euo pipefail
+
+runs=10 suite=both loaders="" cpus=0,1
+while getopts n:s:c:l: option; do
+  case "$option" in
+    n) runs="$OPTARG" ;;
+    s) suite="$OPTARG" ;;
+    c) cpus="$OPTARG" ;;
+    l) loaders="$OPTARG" ;;
+    *) sed -n 4,4p "$0" >&2; exit 2 ;;
+  esac
+done
+shift $((OPTIND - 1))
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="$(cd "${1:-$here/build}" && pwd)"
+[ -f "$build/CTestTestfile.cmake" ] || { echo "$0: $build is not a configured build" >&2; exit 2; }
+
+processors="$(nproc)"
+[ "$processors" -ge 2 ] || { echo "$0: needs two processors, this machine has one" >&2; exit 2; }
+[ -n "$loaders" ] || loaders=$((processors - 2))
+# The processors that the suites do not run on, as taskset lists them.
+others="$(seq -s, 0 $((processors - 1)) | tr , '\n' | grep -vxF -e "${cpus%,*}" -e "${cpus#*,}" | paste -sd,)"
+
+selections=()
+case "$suite" in
+  linux) selections=(linux) ;;
+  wine) selections=(wine) ;;
+  both) selections=(linux wine) ;;
+  *) echo "$0: -s takes linux, wine or both" >&2; exit 2 ;;
+esac
+
+burners=()
+stop_burners() {
+  local pid
+  for pid in "${burners[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${burners[@]}"; do wait "$pid" 2>/dev/null || true; done
+}
+trap stop_burners EXIT
+if [ "$loaders" -gt 0 ] && [ "$processors" -gt 2 ]; then
+  for _ in $(seq "$loaders"); do
+    taskset -c "$others" nice -n 19 sh -c 'while :; do :; done' &
+    burners+=($!)
+  done
+fi
+
+out="$build/stress"
+mkdir -p "$out"
+reports="$build/tests/e2e/reports"
+declare -A failures=()
+bad_runs=0
+
+# The reports that a selection's tests leave: the Wine suite's, or all the others.
+reports_of() {
+  local report
+  for report in "$reports"/*.xml; do
+    [ -e "$report" ] || continue
+    case "$(basename "$report")" in
+      *_wine*) [ "$1" = wine ] && echo "$report" ;;
+      *) [ "$1" = linux ] && echo "$report" ;;
+    esac
+  done
+  return 0
+}
+
+# The cases that failed in one suite's reports, as Suite.Case, one a line.
+failed_cases() {
+  local report
+  for report in "$@"; do
+    [ -s "$report" ] || continue
+    awk '/<testcase /{ match($0, /name="[^"]*"/); name = substr($0, RSTART + 6, RLENGTH - 7);
+                       match($0, /classname="[^"]*"/); suite = substr($0, RSTART + 11, RLENGTH - 12) }
+         /<failure /{ print suite "." name }' "$report"
+  done | sort -u
+}
+
+for selection in "${selections[@]}"; do
+  label=(-L e2e -LE wine)
+  [ "$selection" = linux ] || label=(-L wine)
+  if [ "$(cd "$build" && ctest -N "${label[@]}" | sed -n 's/^Total Tests: //p')" = 0 ]; then
+    echo "$selection: no end-to-end tests in $build (configure it with the Windows build for wine)"
+    bad_runs=$((bad_runs + 1))
+    continue
+  fi
+  for run in $(seq "$runs"); do
+    mapfile -t stale < <(reports_of "$selection")
+    [ ${#stale[@]} -eq 0 ] || rm -f "${stale[@]}"
+    log="$out/$selection-$run.log"
+    start=$SECONDS
+    status=0
+    (cd "$build" && taskset -c "$cpus" ctest --output-on-failure "${label[@]}") >"$log" 2>&1 || status=$?
+    mkdir -p "$out/$selection-$run"
+    mapfile -t written < <(reports_of "$selection")
+    [ ${#written[@]} -eq 0 ] || cp "${written[@]}" "$out/$selection-$run/"
+    mapfile -t cases < <(failed_cases "${written[@]}")
+    # A test that failed without a case's failure, such as one that timed out or crashed, is
+    # named by ctest's own line.
+    if [ "$status" -ne 0 ] && [ ${#cases[@]} -eq 0 ]; then
+      mapfile -t cases < <(sed -n 's/^ *[0-9]* - \([^ ]*\) (\(.*\))$/ctest \1 (\2)/p' "$log")
+      [ ${#cases[@]} -ne 0 ] || cases=("ctest ended with status $status")
+    fi
+    if [ ${#cases[@]} -eq 0 ]; then
+      echo "$selection run $run/$runs: passed in $((SECONDS - start)) s"
+      continue
+    fi
+    bad_runs=$((bad_runs + 1))
+    echo "$selection run $run/$runs: ${#cases[@]} failed in $((SECONDS - start)) s (see $log)"
+    for name in "${cases[@]}"; do
+      echo "  $name"
+      failures["$selection: $name"]+=" $run"
+    done
+  done
+done
+
+echo "stress: $runs runs of each of ${selections[*]} on processors $cpus, $loaders busy loops beside"
+if [ ${#failures[@]} -eq 0 ] && [ "$bad_runs" -eq 0 ]; then
+  echo "stress: no case failed"
+  exit 0
+fi
+for name in "${!failures[@]}"; do
+  echo "  $name failed in runs:${failures[$name]}"
+done | sort
+exit 1
