@@ -91,6 +91,11 @@ std::vector<std::string> commandFor(WindowManager manager)
         return { "icewm" };
     case WindowManager::Xfwm4:
         return { "xfwm4", "--compositor=off" };
+    case WindowManager::Kwin:
+        return { "kwin_x11" };
+    case WindowManager::Mutter:
+        // Without --x11 it would try to be a Wayland compositor of its own.
+        return { "mutter", "--replace", "--x11", "--sm-disable" };
     case WindowManager::Openbox:
         break;
     }
@@ -99,10 +104,10 @@ std::vector<std::string> commandFor(WindowManager manager)
 
 std::vector<std::string> toolsFor(WindowManager manager)
 {
-    // xfwm4 keeps its settings in a service of the session's message bus.
-    if (manager == WindowManager::Xfwm4)
-        return { "xfwm4", "dbus-daemon" };
-    return { commandFor(manager).front() };
+    // Every manager gets a message bus of the session's own: xfwm4 keeps its settings in a
+    // service of it, kwin its keys (kglobalaccel, which the bus starts), and mutter names itself
+    // there; none of them may reach the bus of the machine's user.
+    return { commandFor(manager).front(), "dbus-daemon" };
 }
 
 } // namespace
@@ -164,32 +169,50 @@ void XSession::setResolution() const
         "Xft.dpi:\t" + std::to_string(m_settings.dpi) + "\n");
 }
 
+// Its own home and configuration directories, so that the session has the packaged defaults
+// whatever the machine's user has set up, and writes nothing of the user's.
+std::vector<std::string> XSession::managerEnvironment(const std::string& name)
+{
+    const auto home = scratchPath(name);
+    std::filesystem::create_directories(home);
+    std::vector<std::string> environment { m_environment };
+    std::erase_if(environment, [](const std::string& entry) {
+        return entry.starts_with("DBUS_SESSION_BUS_ADDRESS=") || entry.starts_with("HOME=")
+            || entry.starts_with("SESSION_MANAGER=") || entry.starts_with("XDG_CONFIG_HOME=")
+            || entry.starts_with("XDG_CACHE_HOME=") || entry.starts_with("XDG_DATA_HOME=");
+    });
+    environment.push_back("HOME=" + home.string());
+    environment.push_back("XDG_CONFIG_HOME=" + (home / "config").string());
+    environment.push_back("XDG_CACHE_HOME=" + (home / "cache").string());
+    environment.push_back("XDG_DATA_HOME=" + (home / "data").string());
+    environment.push_back("ICEWM_PRIVCFG=" + (home / "icewm").string());
+    // kwin composites by default, and on Xvfb its compositing draws every title bar black.
+    environment.emplace_back("KWIN_COMPOSE=N");
+    return environment;
+}
+
 void XSession::startWindowManager()
 {
     if (m_windowManager)
         return;
     const auto command = commandFor(m_settings.manager);
-    // Its own configuration directories, so that the session has the packaged defaults whatever
-    // the machine's user has set up.
-    std::vector<std::string> environment { m_environment };
-    const auto home = scratchPath(command.front());
-    environment.push_back("XDG_CONFIG_HOME=" + (home / "config").string());
-    environment.push_back("XDG_CACHE_HOME=" + (home / "cache").string());
-    environment.push_back("ICEWM_PRIVCFG=" + (home / "icewm").string());
-    if (m_settings.manager == WindowManager::Xfwm4) {
-        std::erase_if(environment, [](const std::string& entry) {
-            return entry.starts_with("DBUS_SESSION_BUS_ADDRESS=");
-        });
-        environment.push_back(startSessionBus());
-    }
+    auto environment = managerEnvironment(command.front());
+    // The bus starts the services it is asked for in the manager's environment.
+    environment.push_back(startSessionBus(environment));
     const auto log = scratchPath(command.front() + ".log");
     m_windowManager = std::make_unique<Child>(
         tiedToStarter(command), SpawnOptions { environment, {}, log, {}, -1 });
-    // The manager is ready once it has taken the screen's window-manager check.
+    // The manager is ready once it has taken a window of ours on: kwin names itself on the
+    // screen before it manages windows, and one mapped meanwhile would be adopted where it
+    // stands and placed again a moment later.
     const auto deadline = std::chrono::steady_clock::now() + StartTimeout;
+    const xcb_window_t probe { mapProbe() };
     while (!pastDeadline(deadline)) {
-        if (!m_display->properties().items(m_display->root(), "_NET_SUPPORTING_WM_CHECK").empty())
+        if (!m_display->properties().items(probe, "WM_STATE").empty()) {
+            xcb_destroy_window(m_display->connection(), probe);
+            xcb_flush(m_display->connection());
             return;
+        }
         if (!m_windowManager->running())
             break;
         pause(Milliseconds { 20 });
@@ -197,15 +220,28 @@ void XSession::startWindowManager()
     throw std::runtime_error { command.front() + " did not start:\n" + readFile(log) };
 }
 
+// A small top-level window, shown, for the manager to take on.
+xcb_window_t XSession::mapProbe() const
+{
+    xcb_connection_t* connection { m_display->connection() };
+    const xcb_window_t probe { xcb_generate_id(connection) };
+    // Unchecked: a failure shows as a manager that never takes the window on.
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, probe, m_display->root(), 0, 0, 1, 1, 0,
+        XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_map_window(connection, probe);
+    xcb_flush(connection);
+    return probe;
+}
+
 // A message bus of the session's own, which ends with it, rather than the desktop's of the
 // machine's user.
-std::string XSession::startSessionBus()
+std::string XSession::startSessionBus(const std::vector<std::string>& environment)
 {
     const auto socket = scratchPath("bus");
     const std::string address { "unix:path=" + socket.string() };
     m_sessionBus = std::make_unique<Child>(tiedToStarter({ "dbus-daemon", "--session", "--nofork",
                                                "--nopidfile", "--address=" + address }),
-        SpawnOptions { m_environment, {}, scratchPath("bus.log"), {}, -1 });
+        SpawnOptions { environment, {}, scratchPath("bus.log"), {}, -1 });
     const auto deadline = std::chrono::steady_clock::now() + StartTimeout;
     while (!std::filesystem::exists(socket)) {
         if (pastDeadline(deadline) || !m_sessionBus->running())

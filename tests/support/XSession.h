@@ -9,13 +9,16 @@
 
 namespace harness {
 
-// The window managers a session can have: openbox, which the tests use throughout, and two more
-// of Debian's, which differ from it in what they make of a window's hints.
+// The window managers a session can have: openbox, which the tests use throughout, and more of
+// Debian's, which differ from it in what they make of a window's hints: those of KDE (kwin) and
+// GNOME (mutter) among them.
 enum class WindowManager
 {
     Openbox,
     Icewm,
     Xfwm4,
+    Kwin,
+    Mutter,
 };
 
 struct SessionSettings
@@ -61,7 +64,9 @@ public:
 private:
     void startServer();
     void setResolution() const;
-    std::string startSessionBus();
+    std::vector<std::string> managerEnvironment(const std::string& name);
+    xcb_window_t mapProbe() const;
+    std::string startSessionBus(const std::vector<std::string>& environment);
 
     SessionSettings m_settings;
     std::unique_ptr<Child> m_server;
