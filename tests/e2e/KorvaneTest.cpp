@@ -128,6 +128,9 @@ void KorvaneTest::awaitFirstPaint()
         if (std::chrono::steady_clock::now() >= deadline)
             throw std::runtime_error { "the plot was never painted" };
         pause(Milliseconds { 10 });
+        // A manager slowed down by a loaded machine may place its frame only after the wait for
+        // its hold has run out.
+        m_client = display().clientArea(m_window);
     }
 }
 
