@@ -26,9 +26,10 @@ build_packages=(g++ cmake make pkg-config qt6-base-dev libxcb1-dev libxcb-xinput
 run_packages=(qt6-qpa-plugins)
 # A virtual X server with a window manager, and the tools that drive it and read the screen.
 display_packages=(xvfb xauth xdotool openbox x11-xserver-utils)
-# Two more window managers, to check that each offers neither minimise nor maximise, and the
+# More window managers, KDE's (kwin-x11) and GNOME's (mutter) among them, to check what each
+# offers and that each closes the window, the message bus that each gets of its own, and the
 # client that asks them for other sizes and states as pagers and scripts do.
-window_manager_packages=(icewm xfwm4 dbus-daemon wmctrl)
+window_manager_packages=(icewm xfwm4 kwin-x11 mutter dbus-daemon wmctrl)
 program_packages=("${build_packages[@]}" "${run_packages[@]}")
 test_packages=(libgtest-dev libbenchmark-dev)
 # What a screen reader stands on, for the end-to-end checks of what it is told: a session bus of

@@ -88,12 +88,15 @@ TEST_F(Desktop, IsANormalWindowOffTheTaskbar)
 {
     const auto& properties = display().properties();
     EXPECT_TRUE(properties.holds(window(), "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR"));
-    // A manager that would minimise a normal window is shown a toolbar first, with the normal
-    // kind after it. The Windows build's window is owned by a hidden one, which is what keeps it
-    // off the taskbar on Windows, and Wine calls every owned window a dialog; the window manager
-    // still gives it a close button that ends the program, as the tests of its endings show.
-    EXPECT_TRUE(properties.holds(window(), "_NET_WM_WINDOW_TYPE",
-        underWine() ? "_NET_WM_WINDOW_TYPE_DIALOG" : "_NET_WM_WINDOW_TYPE_NORMAL"));
+    // Of that one kind alone, from before the first map on: a manager such as kwin neither
+    // closes nor minimises a toolbar, and one told of another kind later takes it for that one.
+    // The Windows build's window is owned by a hidden one, which is what keeps it off the
+    // taskbar on Windows, and Wine calls every owned window a dialog; the window manager still
+    // gives it a close button that ends the program, as the tests of its endings show.
+    const auto kinds = properties.items(window(), "_NET_WM_WINDOW_TYPE");
+    ASSERT_EQ(kinds.size(), 1U) << "the window has " << kinds.size() << " kinds";
+    EXPECT_EQ(properties.atomName(kinds.front()),
+        underWine() ? "_NET_WM_WINDOW_TYPE_DIALOG" : "_NET_WM_WINDOW_TYPE_NORMAL");
     EXPECT_FALSE(properties.holds(window(), "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_UTILITY"))
         << "a tool window would not end the program when closed";
 }

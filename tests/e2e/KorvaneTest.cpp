@@ -2,6 +2,7 @@
 
 #include "ProgramUnderTest.h"
 #include "Sessions.h"
+#include "platform/qt/x11/Reply.h"
 #include "tests/testing/Scratch.h"
 
 #include <fstream>
@@ -35,6 +36,28 @@ constexpr std::uint32_t NormalState { 1 };
 // A sweep begins within a step of its click, and draws a step every 50 ms; a loaded machine, and
 // the Windows build working through queued clicks, may take seconds to get there.
 constexpr Milliseconds SweepPatience { 15000 };
+
+// Whether the window's outermost ancestor below the root is at least its size: the window itself
+// when no manager framed it.
+bool framedRound(const harness::XDisplay& display, xcb_window_t window)
+{
+    xcb_connection_t* connection { display.connection() };
+    xcb_window_t outermost { window };
+    for (;;) {
+        const auto tree
+            = x11::fetch(connection, xcb_query_tree_reply, xcb_query_tree(connection, outermost));
+        if (!tree)
+            return false;
+        if (tree->parent == tree->root)
+            break;
+        outermost = tree->parent;
+    }
+    const auto frame
+        = x11::fetch(connection, xcb_get_geometry_reply, xcb_get_geometry(connection, outermost));
+    const auto client
+        = x11::fetch(connection, xcb_get_geometry_reply, xcb_get_geometry(connection, window));
+    return frame && client && frame->width >= client->width && frame->height >= client->height;
+}
 
 std::string evidenceName()
 {
@@ -88,19 +111,14 @@ bool eventually(const std::function<bool()>& condition, Milliseconds patience)
 
 void KorvaneTest::awaitTheManagersHold()
 {
-    // A window manager that offers to minimise the window at first is told in place that it is
-    // a tool bar, and takes the offer back. A build or a session where the offer stays, or
-    // where no manager takes the window on, is not waited for past the patience. Openbox goes
-    // on offering the Windows build minimise, so under Wine the window is held once it is shown
-    // in the normal state.
-    const harness::DisplayProperties& properties { display().properties() };
-    const bool offerMayGo { !underWine() };
+    // The manager has taken the window on once it shows it in the normal state, in a frame that
+    // has grown round it: kwin maps its frame at the screen's corner at first and places it a
+    // moment later. A session where no manager takes the window on is not waited for past the
+    // patience.
     const auto held = [&] {
-        const auto state = properties.items(m_window, "WM_STATE");
+        const auto state = display().properties().items(m_window, "WM_STATE");
         return display().viewable(m_window) && !state.empty() && state.front() == NormalState
-            && !(offerMayGo
-                && properties.holds(
-                    m_window, "_NET_WM_ALLOWED_ACTIONS", "_NET_WM_ACTION_MINIMIZE"));
+            && framedRound(display(), m_window);
     };
     // Not an expectation: the tests say what they find afterwards.
     static_cast<void>(eventually(held, ManagerPatience));
@@ -114,6 +132,9 @@ void KorvaneTest::awaitFirstPaint()
         if (std::chrono::steady_clock::now() >= deadline)
             throw std::runtime_error { "the plot was never painted" };
         pause(Milliseconds { 10 });
+        // A manager slowed down by a loaded machine may place its frame only after the wait for
+        // its hold has run out.
+        m_client = display().clientArea(m_window);
     }
 }
 

@@ -93,6 +93,11 @@ std::vector<std::string> commandFor(WindowManager manager)
         return { "icewm" };
     case WindowManager::Xfwm4:
         return { "xfwm4", "--compositor=off" };
+    case WindowManager::Kwin:
+        return { "kwin_x11" };
+    case WindowManager::Mutter:
+        // Without --x11 it would try to be a Wayland compositor of its own.
+        return { "mutter", "--replace", "--x11", "--sm-disable" };
     case WindowManager::Openbox:
         break;
     }
@@ -101,10 +106,10 @@ std::vector<std::string> commandFor(WindowManager manager)
 
 std::vector<std::string> toolsFor(WindowManager manager)
 {
-    // xfwm4 keeps its settings in a service of the session's message bus.
-    if (manager == WindowManager::Xfwm4)
-        return { "xfwm4", "dbus-daemon" };
-    return { commandFor(manager).front() };
+    // Every manager gets a message bus of the session's own: xfwm4 keeps its settings in a
+    // service of it, kwin its keys (kglobalaccel, which the bus starts), and mutter names itself
+    // there; none of them may reach the bus of the machine's user.
+    return { commandFor(manager).front(), "dbus-daemon" };
 }
 
 // A small window of the harness's own on the screen, shown at once, until it goes.
@@ -202,31 +207,45 @@ void XSession::setResolution() const
         "Xft.dpi:\t" + std::to_string(m_settings.dpi) + "\n");
 }
 
+// Its own home and configuration directories, so that the session has the packaged defaults
+// whatever the machine's user has set up, and writes nothing of the user's.
+std::vector<std::string> XSession::managerEnvironment(const std::string& name)
+{
+    const auto home = scratchPath(name);
+    std::filesystem::create_directories(home);
+    std::vector<std::string> environment { m_environment };
+    std::erase_if(environment, [](const std::string& entry) {
+        return entry.starts_with("DBUS_SESSION_BUS_ADDRESS=") || entry.starts_with("HOME=")
+            || entry.starts_with("SESSION_MANAGER=") || entry.starts_with("XDG_CONFIG_HOME=")
+            || entry.starts_with("XDG_CACHE_HOME=") || entry.starts_with("XDG_DATA_HOME=");
+    });
+    environment.push_back("HOME=" + home.string());
+    environment.push_back("XDG_CONFIG_HOME=" + (home / "config").string());
+    environment.push_back("XDG_CACHE_HOME=" + (home / "cache").string());
+    environment.push_back("XDG_DATA_HOME=" + (home / "data").string());
+    environment.push_back("ICEWM_PRIVCFG=" + (home / "icewm").string());
+    // kwin composites by default, and on Xvfb its compositing draws every title bar black.
+    environment.emplace_back("KWIN_COMPOSE=N");
+    return environment;
+}
+
 void XSession::startWindowManager()
 {
     if (m_windowManager)
         return;
     const auto command = commandFor(m_settings.manager);
-    // Its own configuration directories, so that the session has the packaged defaults whatever
-    // the machine's user has set up.
-    const auto home = scratchPath(command.front());
-    std::filesystem::create_directories(home);
-    std::vector<std::string> environment { replacedIn(m_environment,
-        { "HOME=" + home.string(), "XDG_CONFIG_HOME=" + (home / "config").string(),
-            "XDG_CACHE_HOME=" + (home / "cache").string(),
-            "XDG_DATA_HOME=" + (home / "data").string(),
-            "ICEWM_PRIVCFG=" + (home / "icewm").string() }) };
-    // xfwm4 keeps its settings in a service that the session bus starts with the bus's own
-    // environment: the bus gets the manager's folders, so that the service has them too.
-    if (m_settings.manager == WindowManager::Xfwm4)
-        environment = replacedIn(environment, { startSessionBus(environment) });
+    auto environment = managerEnvironment(command.front());
+    // The bus starts the services it is asked for in the manager's environment: xfwm4's
+    // settings, kwin's keys.
+    environment.push_back(startSessionBus(environment));
     const auto log = scratchPath(command.front() + ".log");
     m_windowManager = std::make_unique<Child>(
         tiedToStarter(command), SpawnOptions { environment, {}, log, {}, -1 });
     // A manager takes the screen's window-manager check as it starts, before it has read its
     // settings and theme, and openbox then drops the requests to show a window that came
-    // meanwhile: such a window is never shown. The manager is ready once it has shown a window
-    // of ours, which asks again while it is not shown.
+    // meanwhile; kwin names itself on the screen before it manages windows at all, and adopts
+    // one mapped meanwhile where it stands, to place it again a moment later. The manager is
+    // ready once it has taken a window of ours on and shown it, which asks again while it has not.
     const auto deadline = std::chrono::steady_clock::now() + StartTimeout;
     const auto started = [&] {
         return !m_display->properties()
@@ -236,8 +255,9 @@ void XSession::startWindowManager()
     if (awaitManager(started, deadline)) {
         const ProbeWindow probe { *m_display };
         auto asked = std::chrono::steady_clock::now();
-        const auto shown = [&] {
-            if (m_display->viewable(probe.id()))
+        const auto takenOn = [&] {
+            if (!m_display->properties().items(probe.id(), "WM_STATE").empty()
+                && m_display->viewable(probe.id()))
                 return true;
             if (std::chrono::steady_clock::now() - asked >= ProbeAgain) {
                 probe.show();
@@ -245,7 +265,7 @@ void XSession::startWindowManager()
             }
             return false;
         };
-        if (awaitManager(shown, deadline))
+        if (awaitManager(takenOn, deadline))
             return;
     }
     throw std::runtime_error { command.front() + " did not start:\n" + readFile(log) };

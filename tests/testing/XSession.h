@@ -11,13 +11,16 @@
 
 namespace harness {
 
-// The window managers a session can have: openbox, which the tests use throughout, and two more
-// of Debian's, which differ from it in what they make of a window's hints.
+// The window managers a session can have: openbox, which the tests use throughout, and more of
+// Debian's, which differ from it in what they make of a window's hints: those of KDE (kwin) and
+// GNOME (mutter) among them.
 enum class WindowManager
 {
     Openbox,
     Icewm,
     Xfwm4,
+    Kwin,
+    Mutter,
 };
 
 struct SessionSettings
@@ -63,6 +66,7 @@ public:
 private:
     void startServer();
     void setResolution() const;
+    std::vector<std::string> managerEnvironment(const std::string& name);
     std::string startSessionBus(const std::vector<std::string>& environment);
     // Whether the condition came true before the deadline while the manager ran.
     bool awaitManager(const std::function<bool()>& condition,

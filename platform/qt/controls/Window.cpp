@@ -56,8 +56,7 @@ void Window::show()
     }
     m_impl->widget->show();
     // The window that the user has just started asks for the keyboard, as a Windows program
-    // has it at start: some window managers give it only to windows of the normal kind when
-    // they show, and openbox takes this one as a toolbar.
+    // has it at start: not every window manager gives a new window the keyboard unasked.
     m_impl->widget->activateWindow();
 }
 

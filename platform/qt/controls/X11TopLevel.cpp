@@ -87,11 +87,8 @@ void X11TopLevel::replaceItems(
 
 void X11TopLevel::beforeMapping() const
 {
-    if (id() == XCB_WINDOW_NONE)
-        return;
-    keepOffTaskbar();
-    if (managerMinimisesEveryNormalWindow())
-        becomeToolbar();
+    if (id() != XCB_WINDOW_NONE)
+        keepOffTaskbar();
 }
 
 void X11TopLevel::keepOffTaskbar() const
@@ -102,26 +99,6 @@ void X11TopLevel::keepOffTaskbar() const
         || m_properties.holds(id(), "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR"))
         return;
     m_properties.appendAtom(id(), "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR");
-}
-
-bool X11TopLevel::managerMinimisesEveryNormalWindow() const
-{
-    // Openbox offers to minimise a normal window whatever its Motif hints say. The manager names
-    // itself on a window of its own that the root points to.
-    const auto check = m_properties.items(root(), "_NET_SUPPORTING_WM_CHECK");
-    return !check.empty() && m_properties.text(check.front(), "_NET_WM_NAME") == "Openbox";
-}
-
-void X11TopLevel::becomeToolbar() const
-{
-    // A toolbar is never minimised or maximised, and a manager that knows no toolbars takes the
-    // normal kind after it. Managers that honour the Motif hints keep the normal kind alone:
-    // some of them would leave a toolbar without a frame or without the focus.
-    if (m_properties.holds(id(), "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_TOOLBAR"))
-        return;
-    replaceItems("_NET_WM_WINDOW_TYPE", XCB_ATOM_ATOM,
-        { m_properties.atom("_NET_WM_WINDOW_TYPE_TOOLBAR"),
-            m_properties.atom("_NET_WM_WINDOW_TYPE_NORMAL") });
 }
 
 bool X11TopLevel::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
@@ -154,8 +131,6 @@ void X11TopLevel::propertyChanged(const xcb_property_notify_event_t& event)
         return;
     if (event.atom == XCB_ATOM_WM_NORMAL_HINTS)
         keepFrameCorner();
-    else if (atomIs(event.atom, "_NET_WM_ALLOWED_ACTIONS"))
-        refuseMinimise();
     else if (atomIs(event.atom, "_NET_WM_STATE"))
         refuseStates();
     else if (atomIs(event.atom, "WM_STATE"))
@@ -176,20 +151,6 @@ void X11TopLevel::keepFrameCorner() const
     hints[0] |= GravityFlag;
     hints[GravityItem] = XCB_GRAVITY_NORTH_WEST;
     replaceItems("WM_NORMAL_HINTS", XCB_ATOM_WM_SIZE_HINTS, hints);
-}
-
-void X11TopLevel::refuseMinimise() const
-{
-    // A manager that offers to minimise the window all the same, such as one that started after
-    // the window was shown, is told that it is a toolbar. Openbox reads the kind again whenever
-    // the Motif hints change, so they are written again as they are: the window stays mapped.
-    if (!m_properties.holds(id(), "_NET_WM_ALLOWED_ACTIONS", "_NET_WM_ACTION_MINIMIZE")
-        || m_properties.holds(id(), "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_TOOLBAR"))
-        return;
-    becomeToolbar();
-    const auto motif = m_properties.items(id(), "_MOTIF_WM_HINTS");
-    if (!motif.empty())
-        replaceItems("_MOTIF_WM_HINTS", m_properties.atom("_MOTIF_WM_HINTS"), motif);
 }
 
 bool X11TopLevel::holdsEither(const std::array<std::string_view, 2>& states) const

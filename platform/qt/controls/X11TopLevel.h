@@ -32,8 +32,7 @@ public:
     X11TopLevel& operator=(const X11TopLevel&) = delete;
 
     // Before every mapping: the window manager drops the states whenever the window is
-    // withdrawn, the toolkit keeps the states it finds there when it maps the window, and a
-    // manager reads the window's kind when it takes the window on.
+    // withdrawn, and the toolkit keeps the states it finds there when it maps the window.
     void beforeMapping() const;
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
@@ -47,10 +46,7 @@ private:
     void replaceItems(
         std::string_view property, xcb_atom_t type, const std::vector<std::uint32_t>& items) const;
     void keepOffTaskbar() const;
-    bool managerMinimisesEveryNormalWindow() const;
-    void becomeToolbar() const;
     void keepFrameCorner() const;
-    void refuseMinimise() const;
     bool holdsEither(const std::array<std::string_view, 2>& states) const;
     bool inSizingState() const;
     void refuseStates() const;

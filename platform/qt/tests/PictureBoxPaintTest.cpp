@@ -96,11 +96,10 @@ QPoint firstDifference(const QImage& shown, const QImage& picture, int from, int
 
 bool onX() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
 
-// Whether the window manager holds the window for good: in the normal state, and no longer
-// offering to minimise it, which the window refuses. Until then the manager may take the window
-// on anew, unmapping it and mapping it again; the server then shows what lay beneath it until
-// the program has handled the exposure and sent the picture again, which may be after a step
-// has begun.
+// Whether the window manager holds the window: in the normal state. Until then the manager
+// may still be framing it, unmapping it and mapping it again; the server then shows what lay
+// beneath it until the program has handled the exposure and sent the picture again, which may
+// be after a step has begun.
 bool heldByTheWindowManager(QWidget& window)
 {
     constexpr std::uint32_t NormalState { 1 };
@@ -109,8 +108,7 @@ bool heldByTheWindowManager(QWidget& window)
         qApp->nativeInterface<QNativeInterface::QX11Application>()->connection()
     };
     const auto state = properties.items(id, "WM_STATE");
-    return !state.empty() && state.front() == NormalState
-        && !properties.holds(id, "_NET_WM_ALLOWED_ACTIONS", "_NET_WM_ACTION_MINIMIZE");
+    return !state.empty() && state.front() == NormalState;
 }
 
 // A picture box of the program's size in a window of its own, shown and painted.
