@@ -37,6 +37,7 @@ Application::Application()
     if (!offscreen) {
         qt::checkDisplay();
         qt::passOverSilentSessionServices();
+        qt::takeCoreInputEvents();
     }
     m_impl = std::make_unique<Impl>();
     QAccessible::installFactory(qt::accessibleWithRole);

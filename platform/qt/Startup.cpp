@@ -185,4 +185,16 @@ void checkDisplay()
         refuse(problem);
 }
 
+void takeCoreInputEvents()
+{
+    // With the input extension's events the toolkit asks the server about every scrolling device
+    // at each entry of the pointer into one of its windows, and waits for the answer: a round
+    // trip inside a pass of the event loop, which over a slow link to the display makes a sweep's
+    // step late, and through a delaying link was seen to wait for ever. The core events carry all
+    // the program reads (buttons, keys, the pointer in its windows); the pointer's position on
+    // the screen comes from a connection of its own. Fails only when memory runs out, which the
+    // toolkit's start would not survive either; the result is not examined.
+    static_cast<void>(qputenv("QT_XCB_NO_XI2", "1"));
+}
+
 } // namespace platform::qt

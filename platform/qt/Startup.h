@@ -21,4 +21,7 @@ void chooseWindowSystem(bool offscreen);
 // Whether the display can be reached and drawn on as the toolkit would.
 void checkDisplay();
 
+// Keeps the toolkit from waiting on the X server each time the pointer enters one of its windows.
+void takeCoreInputEvents();
+
 } // namespace platform::qt

@@ -42,31 +42,39 @@ DelayedLink::DelayedLink(int client, int server, std::chrono::milliseconds delay
     , m_server { server }
     , m_wake { ::eventfd(0, EFD_CLOEXEC) }
 {
-    m_threads.emplace_back([this](const std::stop_token& stop) { receive(stop, m_client, m_up); });
-    m_threads.emplace_back([this](const std::stop_token& stop) { deliver(stop, m_up, m_server); });
-    m_threads.emplace_back(
-        [this](const std::stop_token& stop) { receive(stop, m_server, m_down); });
-    m_threads.emplace_back(
-        [this](const std::stop_token& stop) { deliver(stop, m_down, m_client); });
+    m_threads.emplace_back([this] { receive(m_client, m_up); });
+    m_threads.emplace_back([this] { deliver(m_up, m_server); });
+    m_threads.emplace_back([this] { receive(m_server, m_down); });
+    m_threads.emplace_back([this] { deliver(m_down, m_client); });
 }
 
 DelayedLink::~DelayedLink()
 {
-    for (auto& thread : m_threads)
-        thread.request_stop();
+    end(m_up);
+    end(m_down);
     // An eventfd of ours takes a write until its count would overflow; not examined.
     static_cast<void>(::eventfd_write(m_wake, 1));
-    m_threads.clear();
+    for (auto& thread : m_threads)
+        thread.join();
     closeDescriptor(m_wake);
     closeDescriptor(m_client);
     closeDescriptor(m_server);
 }
 
 // Dates each read at its arrival, so that a burst keeps its spacing on the far side.
-void DelayedLink::receive(const std::stop_token& stop, int from, Queue& queue)
+void DelayedLink::end(Queue& queue)
+{
+    {
+        const std::scoped_lock lock { queue.mutex };
+        queue.ending = true;
+    }
+    queue.ready.notify_all();
+}
+
+void DelayedLink::receive(int from, Queue& queue)
 {
     std::vector<char> buffer(ReadSize);
-    while (!stop.stop_requested()) {
+    for (;;) {
         std::array<pollfd, 2> waits { pollfd { from, POLLIN, 0 }, pollfd { m_wake, POLLIN, 0 } };
         if (::poll(waits.data(), waits.size(), -1) < 0 && errno != EINTR)
             break;
@@ -90,15 +98,16 @@ void DelayedLink::receive(const std::stop_token& stop, int from, Queue& queue)
     }
 }
 
-void DelayedLink::deliver(const std::stop_token& stop, Queue& queue, int to)
+void DelayedLink::deliver(Queue& queue, int to)
 {
     std::unique_lock lock { queue.mutex };
-    while (!stop.stop_requested()) {
-        if (!queue.ready.wait(lock, stop, [&queue] { return !queue.chunks.empty(); }))
+    for (;;) {
+        queue.ready.wait(lock, [&queue] { return queue.ending || !queue.chunks.empty(); });
+        if (queue.ending)
             return;
+        // A chunk that comes meanwhile is due later than this one; only the end cuts it short.
         const auto due = queue.chunks.front().due;
-        // Only the stop ends this wait early; a new chunk is due later than this one.
-        if (queue.ready.wait_until(lock, stop, due, [] { return false; }) || stop.stop_requested())
+        if (queue.ready.wait_until(lock, due, [&queue] { return queue.ending; }))
             return;
         Chunk chunk { std::move(queue.chunks.front()) };
         queue.chunks.pop_front();

@@ -34,12 +34,14 @@ private:
     struct Queue
     {
         std::mutex mutex;
-        std::condition_variable_any ready;
+        std::condition_variable ready;
         std::deque<Chunk> chunks;
+        bool ending { false };
     };
 
-    void receive(const std::stop_token& stop, int from, Queue& queue);
-    void deliver(const std::stop_token& stop, Queue& queue, int to);
+    void receive(int from, Queue& queue);
+    static void deliver(Queue& queue, int to);
+    static void end(Queue& queue);
 
     std::chrono::milliseconds m_delay;
     int m_client { -1 };
@@ -48,7 +50,7 @@ private:
     int m_wake { -1 };
     Queue m_up;
     Queue m_down;
-    std::vector<std::jthread> m_threads;
+    std::vector<std::thread> m_threads;
 };
 
 } // namespace harness
