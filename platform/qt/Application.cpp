@@ -35,11 +35,14 @@ Application::Application()
     const bool offscreen { seams().offscreen };
     qt::chooseWindowSystem(offscreen);
     if (!offscreen) {
-        qt::checkDisplay();
+        qt::checkDisplayNamed();
         qt::passOverSilentSessionServices();
         qt::takeCoreInputEvents();
     }
+    // A display that cannot be reached is refused from the toolkit's word of it.
     m_impl = std::make_unique<Impl>();
+    if (!offscreen)
+        qt::checkScreen();
     QAccessible::installFactory(qt::accessibleWithRole);
 }
 

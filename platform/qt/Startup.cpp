@@ -4,6 +4,7 @@
 #include "platform/qt/x11/Screen.h"
 
 #include <QByteArray>
+#include <QGuiApplication>
 #include <QList>
 #include <array>
 #include <cerrno>
@@ -171,17 +172,40 @@ void chooseWindowSystem(bool offscreen)
         + " that QT_QPA_PLATFORM names: korvane needs X11; unset it or set it to xcb");
 }
 
-void checkDisplay()
+void checkDisplayNamed()
 {
     if (const std::string unnamed { unnamedDisplay() }; !unnamed.empty())
         refuse(unnamed);
-    // The toolkit aborts with a core dump when the display or its screen is not there, so a
-    // connection of its own asks first.
+}
+
+void refuseUnreachableDisplay()
+{
     int screenNumber { 0 };
     xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
-    const std::string problem { displayProblem(connection, screenNumber) };
+    std::string problem { displayProblem(connection, screenNumber) };
     xcb_disconnect(connection);
-    if (!problem.empty())
+    // A display that answers now did not when the toolkit asked.
+    if (problem.empty())
+        problem = "cannot open display " + quoted(qgetenv("DISPLAY"));
+    refuse(problem);
+}
+
+// On the toolkit's own connection: a connection opened only to ask would cost every start its
+// setup, which the toolkit's then repeats.
+void checkScreen()
+{
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        refuseUnreachableDisplay();
+    // The screen that DISPLAY names, as the toolkit reads it; the name connected, so it parses.
+    char* host { nullptr };
+    int displayNumber { 0 };
+    int screenNumber { 0 };
+    if (xcb_parse_display(nullptr, &host, &displayNumber, &screenNumber) == 0)
+        screenNumber = 0;
+    std::free(host);
+    if (const std::string problem { displayProblem(connection, screenNumber) }; !problem.empty())
         refuse(problem);
 }
 

@@ -18,8 +18,14 @@ void checkStack();
 // Tells the toolkit which of its platforms to start: the X11 one, or offscreen for tests.
 void chooseWindowSystem(bool offscreen);
 
-// Whether the display can be reached and drawn on as the toolkit would.
-void checkDisplay();
+// Whether DISPLAY names a display at all.
+void checkDisplayNamed();
+
+// Once the toolkit has said that it cannot open the display: why, on a connection of its own.
+[[noreturn]] void refuseUnreachableDisplay();
+
+// Whether the toolkit's connection shows a screen that it can draw on.
+void checkScreen();
 
 // Keeps the toolkit from waiting on the X server each time the pointer enters one of its windows.
 void takeCoreInputEvents();

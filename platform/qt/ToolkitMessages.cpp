@@ -1,5 +1,7 @@
 #include "platform/qt/ToolkitMessages.h"
 
+#include "platform/qt/Startup.h"
+
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QString>
@@ -15,6 +17,7 @@ namespace {
 // The toolkit's own words, the only sign of each case that it gives.
 constexpr char RuntimeDirectoryUnset[] { "QStandardPaths: XDG_RUNTIME_DIR not set" };
 constexpr char ConnectionBroke[] { "The X11 connection broke" };
+constexpr char CannotConnect[] { "could not connect to display" };
 
 void write(const QByteArray& line)
 {
@@ -58,6 +61,9 @@ void filter(QtMsgType type, const QMessageLogContext& context, const QString& me
     // The program keeps no files, so it has no use for the runtime directory that is not there.
     if (message.startsWith(QLatin1String(RuntimeDirectoryUnset)))
         return;
+    // The toolkit would go on to abort with a core dump; the program says why in its own line.
+    if (message.startsWith(QLatin1String(CannotConnect)))
+        refuseUnreachableDisplay();
     if (message.startsWith(QLatin1String(ConnectionBroke)) || connectionBroken()) {
         write(connectionLost());
         // The toolkit's own exit(1) would follow, and its clean-up can meet the dead connection
