@@ -11,7 +11,7 @@ namespace harness {
 
 namespace {
 
-constexpr std::size_t ReadSize { 64 * 1024 };
+constexpr std::size_t ReadSize { std::size_t { 64 } * 1024 };
 
 // Closing a descriptor of ours cannot fail in a way that leaves it open; not examined.
 void closeDescriptor(int fd)
