@@ -374,6 +374,8 @@ case "$mode" in
     build_everything
     "$build/bench/korvane_step_bench"
     "$here/bench/run-bench.sh" "$build"
+    # On a server of its own that listens on TCP, reached through the harness's delaying relay.
+    "$build/bench/korvane_remote_bench"
     ;;
   windows)
     install_missing "${windows_packages[@]}" "${wine_e2e_packages[@]}"

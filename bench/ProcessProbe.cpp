@@ -36,7 +36,7 @@ constexpr auto StartUpTimeout { 10s };
 constexpr auto Settle { 1s };
 constexpr auto Span { 5s };
 constexpr harness::Milliseconds ExitTimeout { 5000 };
-constexpr int StartUpRuns { 5 };
+constexpr int StartUpRuns { 15 };
 
 constexpr double StartUpTargetMs { 250 };
 constexpr double IdleCpuTargetPercent { 2.5 };

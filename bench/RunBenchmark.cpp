@@ -7,6 +7,7 @@
 #include "bench/PaintCostReport.h"
 #include "bench/ProcessProbe.h"
 #include "bench/RecordedSweep.h"
+#include "bench/SweepRecorder.h"
 #include "platform/runtime/Point.h"
 #include "platform/system/Application.h"
 #include "platform/system/EventPump.h"
@@ -36,86 +37,7 @@ constexpr double MedianTargetMs { 50.5 };
 constexpr double P99TargetMs { 52 };
 // Long enough for the window manager to map and the toolkit to paint the window.
 constexpr auto ShowTime { 500ms };
-// Ends a sweep that does not reach its count, so that the run reports what it has.
-constexpr std::uint64_t GiveUpNanoseconds { 60'000'000'000 };
 constexpr int PointerQueries { 2000 };
-
-std::uint64_t bootTimeNanoseconds()
-{
-    timespec now {};
-    // Cannot fail for a clock the kernel has had since 2.6.39; the result is not examined.
-    clock_gettime(CLOCK_BOOTTIME, &now);
-    return static_cast<std::uint64_t>(now.tv_sec) * 1'000'000'000U
-        + static_cast<std::uint64_t>(now.tv_nsec);
-}
-
-struct StepStart
-{
-    std::uint32_t tick { 0 };
-    std::uint64_t nanoseconds { 0 };
-    std::uint64_t pass { 0 };
-};
-
-// Passes the real clock through and tells each step's start from the pattern of readings: a step
-// reads the clock three times with no pump between, while its wait pumps before every reading.
-// Only the last three readings of a run are kept, since the wait reads the clock thousands of
-// times a step.
-class SweepRecorder final : public platform::TickSource, public platform::PumpObserver
-{
-public:
-    explicit SweepRecorder(platform::CommandButton& end)
-        : m_end { end }
-    { }
-
-    std::uint32_t millisecondsSinceStart() override
-    {
-        const std::uint64_t now = bootTimeNanoseconds();
-        if (m_passesSinceReading == 1 && m_readings > 0)
-            m_longestWaitPass = std::max(m_longestWaitPass, now - m_recent[2].nanoseconds);
-        m_recent[0] = m_recent[1];
-        m_recent[1] = m_recent[2];
-        m_recent[2] = { static_cast<std::uint32_t>(now / 1'000'000U), now, m_passes };
-        ++m_run;
-        ++m_readings;
-        m_passesSinceReading = 0;
-        return m_recent[2].tick;
-    }
-
-    void beforePass() override
-    {
-        ++m_passes;
-        ++m_passesSinceReading;
-        if (m_run >= 3)
-            m_starts.push_back(m_recent[0]);
-        m_run = 0;
-        if (!m_endPosted && (m_starts.size() > PeriodsWanted || gaveUp())) {
-            // Handled in this same pass: the step under way finishes its wait, and no other
-            // step begins.
-            platform::testing::postClick(m_end);
-            m_endPosted = true;
-        }
-    }
-
-    const std::vector<StepStart>& starts() const { return m_starts; }
-    double longestWaitPassMs() const { return static_cast<double>(m_longestWaitPass) / 1e6; }
-
-private:
-    bool gaveUp() const
-    {
-        return !m_starts.empty()
-            && bootTimeNanoseconds() - m_starts.front().nanoseconds > GiveUpNanoseconds;
-    }
-
-    platform::CommandButton& m_end;
-    StepStart m_recent[3] {};
-    std::size_t m_run { 0 };
-    std::uint64_t m_readings { 0 };
-    std::uint64_t m_passes { 0 };
-    std::uint64_t m_passesSinceReading { 0 };
-    std::uint64_t m_longestWaitPass { 0 };
-    std::vector<StepStart> m_starts;
-    bool m_endPosted { false };
-};
 
 void pumpFor(Clock::duration span)
 {
@@ -133,7 +55,7 @@ struct Periods
     std::vector<double> passes;
 };
 
-Periods periodsOf(const std::vector<StepStart>& starts)
+Periods periodsOf(const std::vector<bench::StepStart>& starts)
 {
     Periods periods;
     for (std::size_t i = 1; i < starts.size(); ++i) {
@@ -156,7 +78,7 @@ void printPeriods(const char* what, const std::vector<double>& periods, const ch
     std::printf(" ms\n");
 }
 
-void reportSweep(const SweepRecorder& recorder)
+void reportSweep(const bench::SweepRecorder& recorder)
 {
     const Periods periods = periodsOf(recorder.starts());
     std::printf("  %-34s %zu (against a %.0f ms period)\n", "periods measured",
@@ -197,7 +119,7 @@ bool measureStepPeriod()
     std::printf("\nstep period, %zu steps of a sweep in this process (real clock, live 1 ms "
                 "timer, plot %.0f x %.0f px)\n",
         PeriodsWanted, form.Signal.innerWidth(), form.Signal.innerHeight());
-    SweepRecorder recorder { platform::testing::member(form.cmdBtn, 1) };
+    bench::SweepRecorder recorder { platform::testing::member(form.cmdBtn, 1), PeriodsWanted };
     bench::runRecordedSweep(form, recorder, recorder);
     if (recorder.starts().size() < 2) {
         std::printf("  not measured: the sweep made %zu steps\n", recorder.starts().size());

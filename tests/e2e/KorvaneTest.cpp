@@ -82,8 +82,8 @@ void KorvaneTest::SetUp()
     const auto workingDirectory = harness::scratchPath("korvane-cwd");
     std::filesystem::create_directories(workingDirectory);
     const harness::Launcher& launcher { programUnderTest() };
-    m_program = launcher.start({ arguments(), m_session->environment(), m_stderrPath,
-        workingDirectory, {}, stackKilobytes(), dpi() });
+    m_program = launcher.start({ arguments(), programEnvironment(), m_stderrPath, workingDirectory,
+        {}, stackKilobytes(), dpi() });
     m_window = harness::awaitWindow(launcher, display(), *m_program, WindowTimeout);
     awaitTheManagersHold();
     m_client = display().clientArea(m_window);

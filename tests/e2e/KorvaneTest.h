@@ -44,6 +44,9 @@ protected:
     // The display the program runs on: the run's shared one at that resolution, unless a test
     // brings its own.
     virtual harness::XSession* chooseSession();
+    // The environment the program starts in: the session's, unless a test reaches the display
+    // another way.
+    virtual std::vector<std::string> programEnvironment() const { return m_session->environment(); }
     // What follows the program's name on its command line.
     virtual std::vector<std::string> arguments() const { return {}; }
     // The stack limit it is started under, in KB; empty for the suite's own.

@@ -186,17 +186,37 @@ void XSession::startServer()
     const std::string screen { std::to_string(m_settings.screenWidth) + "x"
         + std::to_string(m_settings.screenHeight) + "x" + std::to_string(m_settings.depth) };
     const auto log = scratchPath("xvfb.log");
-    m_server = std::make_unique<Child>(
-        tiedToStarter({ "Xvfb", "-displayfd", "3", "-screen", "0", screen, "-dpi",
-            std::to_string(m_settings.dpi), "-noreset", "-nolisten", "tcp" }),
+    std::vector<std::string> command { "Xvfb", "-displayfd", "3", "-screen", "0", screen, "-dpi",
+        std::to_string(m_settings.dpi), "-noreset" };
+    if (m_settings.overTcp) {
+        m_cookie = std::make_unique<XCookie>();
+        command.insert(
+            command.end(), { "-listen", "tcp", "-auth", m_cookie->serverFile().string() });
+    } else {
+        command.insert(command.end(), { "-nolisten", "tcp" });
+    }
+    m_server = std::make_unique<Child>(tiedToStarter(command),
         SpawnOptions { cleanEnvironment(std::nullopt), {}, log, {}, pipe.writeEnd });
     pipe.closeWriteEnd();
+    const std::string number { readDisplayNumber(pipe.readEnd, log) };
+    m_displayNumber = std::stoi(number);
+    if (m_cookie)
+        m_cookie->allow(m_displayNumber);
     // Appended: GCC 12 at -O3 takes a one-character literal put in front of a string for an
     // overlapping copy and warns (-Wrestrict).
     std::string name(1, ':');
-    name.append(readDisplayNumber(pipe.readEnd, log));
+    name.append(number);
     m_display = std::make_unique<XDisplay>(name);
     m_environment = cleanEnvironment(name);
+    if (m_cookie)
+        m_environment.push_back("XAUTHORITY=" + XCookie::clientFile().string());
+}
+
+void XSession::allow(int relayDisplay) const
+{
+    if (!m_cookie)
+        throw std::logic_error { "a relay reaches only a session over TCP" };
+    m_cookie->allow(relayDisplay);
 }
 
 // Toolkits take the screen's resolution from this resource rather than from the server's

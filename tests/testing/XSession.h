@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/testing/ChildProcess.h"
+#include "tests/testing/XCookie.h"
 #include "tests/testing/XDisplay.h"
 
 #include <chrono>
@@ -33,6 +34,9 @@ struct SessionSettings
     // Bits a pixel: 8 gives a colour-mapped (PseudoColor) screen.
     int depth { 24 };
     WindowManager manager { WindowManager::Openbox };
+    // Also on TCP, as a display reached over the network is, asking every client for a cookie
+    // of the session's own (XAUTHORITY in the environment); only the local socket otherwise.
+    bool overTcp { false };
 };
 
 // A virtual X server of its own, optionally with a window manager on it, for as long as the
@@ -54,6 +58,10 @@ public:
 
     const SessionSettings& settings() const { return m_settings; }
     const XDisplay& display() const { return *m_display; }
+    int displayNumber() const { return m_displayNumber; }
+    // Lets clients present the session's cookie to another display number, one that a relay to
+    // this server listens on. Only for a session over TCP.
+    void allow(int relayDisplay) const;
     // The environment for a program on this display, without what would send it elsewhere or
     // scale it.
     const std::vector<std::string>& environment() const { return m_environment; }
@@ -73,6 +81,8 @@ private:
         std::chrono::steady_clock::time_point deadline) const;
 
     SessionSettings m_settings;
+    std::unique_ptr<XCookie> m_cookie;
+    int m_displayNumber { 0 };
     std::unique_ptr<Child> m_server;
     std::unique_ptr<Child> m_sessionBus;
     std::unique_ptr<Child> m_windowManager;

@@ -2,11 +2,17 @@
 // unless told otherwise, and ends with the command's status. Scripts call it instead of starting
 // a server themselves.
 //
-//   korvane-xsession [--screen WIDTHxHEIGHT] [--dpi N] [--no-window-manager] [--] COMMAND [ARG...]
+//   korvane-xsession [--screen WIDTHxHEIGHT] [--dpi N] [--no-window-manager] [--link-delay MS]
+//                    [--] COMMAND [ARG...]
 //
 // The command finds the display in DISPLAY and the server's process id in KORVANE_XSERVER_PID.
+// With --link-delay the server listens on TCP too and asks for a cookie (XAUTHORITY), and
+// DISPLAY reaches it through a relay on the loopback that holds every byte back for MS
+// milliseconds each way, as a remote display's link would; the server's own local display is
+// then in KORVANE_DIRECT_DISPLAY.
 // Without Xvfb or openbox this says so and ends with status 77, which the test runner counts as
 // a skipped test.
+#include "tests/testing/DelayProxy.h"
 #include "tests/testing/Environment.h"
 #include "tests/testing/XSession.h"
 
@@ -26,6 +32,7 @@ constexpr int Usage { 2 };
 struct Request
 {
     harness::SessionSettings settings;
+    std::optional<harness::Milliseconds> linkDelay;
     std::vector<std::string> command;
 };
 
@@ -51,7 +58,10 @@ std::optional<Request> readCommandLine(int argc, char** argv)
         }
         if (word == "--no-window-manager")
             request.settings.windowManager = false;
-        else if (word == "--dpi" && at + 1 < argc)
+        else if (word == "--link-delay" && at + 1 < argc) {
+            request.linkDelay = harness::Milliseconds { std::atoi(argv[++at]) };
+            request.settings.overTcp = true;
+        } else if (word == "--dpi" && at + 1 < argc)
             request.settings.dpi = std::atoi(argv[++at]);
         else if (word == "--screen" && at + 1 < argc) {
             if (!readScreen(argv[++at], request.settings))
@@ -62,7 +72,8 @@ std::optional<Request> readCommandLine(int argc, char** argv)
             break;
     }
     request.command.assign(argv + at, argv + argc);
-    if (request.command.empty() || request.settings.dpi <= 0)
+    if (request.command.empty() || request.settings.dpi <= 0
+        || (request.linkDelay && request.linkDelay->count() < 0))
         return std::nullopt;
     return request;
 }
@@ -82,6 +93,15 @@ int runOnSession(const Request& request)
     // of the user's, which a program on the display would otherwise read and write.
     std::vector<std::string> settings { "DISPLAY=" + session.display().name(),
         "KORVANE_XSERVER_PID=" + std::to_string(session.serverPid()) };
+    std::optional<harness::DelayProxy> relay;
+    if (request.linkDelay) {
+        relay.emplace(session.displayNumber(), *request.linkDelay);
+        session.allow(relay->displayNumber());
+        settings
+            = { "DISPLAY=" + relay->display(), "KORVANE_DIRECT_DISPLAY=" + session.display().name(),
+                  "KORVANE_XSERVER_PID=" + std::to_string(session.serverPid()),
+                  "XAUTHORITY=" + harness::XCookie::clientFile().string() };
+    }
     for (const auto& entry : session.environment())
         if (entry.starts_with("HOME=") || entry.starts_with("XDG_"))
             settings.push_back(entry);
@@ -102,7 +122,7 @@ int main(int argc, char** argv)
     if (!request) {
         std::fprintf(stderr,
             "usage: korvane-xsession [--screen WIDTHxHEIGHT] [--dpi N] [--no-window-manager] "
-            "[--] COMMAND [ARG...]\n");
+            "[--link-delay MS] [--] COMMAND [ARG...]\n");
         return Usage;
     }
     if (const std::string missing { harness::XSession::missingTools(request->settings) };

@@ -1,12 +1,13 @@
 #include "platform/controls/Window.h"
 
 #include "platform/qt/controls/FormWidget.h"
+#include "platform/qt/controls/IcoImages.h"
 #include "platform/qt/controls/Twips.h"
 #include "platform/qt/controls/WindowFont.h"
 #include "platform/qt/controls/WindowImpl.h"
 #include "platform/qt/system/ScreenFit.h"
 
-#include <QIcon>
+#include <QFile>
 
 namespace platform {
 
@@ -42,8 +43,11 @@ Window::~Window() = default;
 
 void Window::setIcon(const std::string& name)
 {
-    m_impl->widget->setWindowIcon(
-        QIcon { QStringLiteral(":/icons/%1.ico").arg(QString::fromStdString(name)) });
+    QFile file { QStringLiteral(":/icons/%1.ico").arg(QString::fromStdString(name)) };
+    // A resource that is not there leaves the window without an icon, as the toolkit's own
+    // reader would.
+    if (file.open(QIODevice::ReadOnly))
+        m_impl->widget->setWindowIcon(qt::iconFromIcoFile(file.readAll()));
 }
 
 void Window::show()

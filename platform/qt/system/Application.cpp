@@ -25,8 +25,12 @@ struct Application::Impl
 
 Application::Application()
 {
-    qt::startUp(seams().offscreen);
+    const bool offscreen { seams().offscreen };
+    qt::startUp(offscreen);
+    // A display that cannot be reached is refused from the toolkit's word of it (Startup.h).
     m_impl = std::make_unique<Impl>();
+    if (!offscreen)
+        qt::checkScreen();
     QAccessible::installFactory(qt::accessibleWithRole);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/qt/x11/Screen.h"
 
 #include <QByteArray>
+#include <QGuiApplication>
 #include <QList>
 #include <array>
 #include <cerrno>
@@ -164,18 +165,53 @@ void chooseWindowSystem(bool offscreen)
         + " that QT_QPA_PLATFORM names: korvane needs X11; unset it or set it to xcb");
 }
 
-void checkDisplay()
+void checkDisplayNamed()
 {
     if (const std::string unnamed { unnamedDisplay() }; !unnamed.empty())
         refuse(unnamed);
-    // The toolkit aborts with a core dump when the display or its screen is not there, so a
-    // connection of its own asks first.
+}
+
+void refuseUnreachableDisplay()
+{
     int screenNumber { 0 };
     xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
-    const std::string problem { displayProblem(connection, screenNumber) };
+    std::string problem { displayProblem(connection, screenNumber) };
     xcb_disconnect(connection);
-    if (!problem.empty())
+    // A display that answers now did not when the toolkit asked.
+    if (problem.empty())
+        problem = "cannot open display " + quoted(qgetenv("DISPLAY"));
+    refuse(problem);
+}
+
+// On the toolkit's own connection: a connection opened only to ask would cost every start its
+// setup, which the toolkit's then repeats.
+void checkScreen()
+{
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        refuseUnreachableDisplay();
+    // The screen that DISPLAY names, as the toolkit reads it; the name connected, so it parses.
+    char* host { nullptr };
+    int displayNumber { 0 };
+    int screenNumber { 0 };
+    if (xcb_parse_display(nullptr, &host, &displayNumber, &screenNumber) == 0)
+        screenNumber = 0;
+    std::free(host);
+    if (const std::string problem { displayProblem(connection, screenNumber) }; !problem.empty())
         refuse(problem);
+}
+
+void takeCoreInputEvents()
+{
+    // With the input extension's events the toolkit asks the server about every scrolling device
+    // at each entry of the pointer into one of its windows, and waits for the answer: a round
+    // trip inside a pass of the event loop, which over a slow link to the display makes a sweep's
+    // step late, and through a delaying link was seen to wait for ever. The core events carry all
+    // the program reads (buttons, keys, the pointer in its windows); the pointer's position on
+    // the screen comes from a connection of its own. Fails only when memory runs out, which the
+    // toolkit's start would not survive either; the result is not examined.
+    static_cast<void>(qputenv("QT_XCB_NO_XI2", "1"));
 }
 
 void startUp(bool offscreen)
@@ -187,8 +223,9 @@ void startUp(bool offscreen)
     checkStack();
     chooseWindowSystem(offscreen);
     if (!offscreen) {
-        checkDisplay();
+        checkDisplayNamed();
         passOverSilentSessionServices();
+        takeCoreInputEvents();
     }
 }
 

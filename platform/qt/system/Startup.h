@@ -6,7 +6,9 @@ namespace platform::qt {
 // (Refusal.h): one line on standard error and status 1, where the toolkit would abort, hang or
 // run where nobody sees the window.
 //   1. Before the toolkit starts, as the Application is made: startUp(), whose steps follow.
-//   2. With the toolkit up, as the window is made and before it is shown: whether the window
+//   2. Once the toolkit has connected, on its connection: checkScreen(); a display that it
+//      could not open at all is refused from its own word of it (refuseUnreachableDisplay()).
+//   3. With the toolkit up, as the window is made and before it is shown: whether the window
 //      fits the screen at the scale that the toolkit's settings give it (ScreenFit.h), the
 //      only check that needs the window's size.
 void startUp(bool offscreen);
@@ -25,7 +27,18 @@ void checkStack();
 // Tells the toolkit which of its platforms to start: the X11 one, or offscreen for tests.
 void chooseWindowSystem(bool offscreen);
 
-// Whether the display can be reached and drawn on as the toolkit would.
-void checkDisplay();
+// Whether DISPLAY names a display at all.
+void checkDisplayNamed();
+
+// Keeps the toolkit from waiting on the X server each time the pointer enters one of its windows.
+void takeCoreInputEvents();
+
+// The steps once the toolkit has connected.
+
+// Whether the toolkit's connection shows a screen that it can draw on.
+void checkScreen();
+
+// Once the toolkit has said that it cannot open the display: why, on a connection of its own.
+[[noreturn]] void refuseUnreachableDisplay();
 
 } // namespace platform::qt

@@ -2,6 +2,8 @@
 
 #include "platform/qt/system/Refusal.h"
 
+#include "platform/qt/system/Startup.h"
+
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QString>
@@ -16,6 +18,7 @@ namespace {
 // The toolkit's own words, the only sign of each case that it gives.
 constexpr char RuntimeDirectoryUnset[] { "QStandardPaths: XDG_RUNTIME_DIR not set" };
 constexpr char ConnectionBroke[] { "The X11 connection broke" };
+constexpr char CannotConnect[] { "could not connect to display" };
 
 void write(const QByteArray& line)
 {
@@ -59,6 +62,9 @@ void filter(QtMsgType type, const QMessageLogContext& context, const QString& me
     // The program keeps no files, so it has no use for the runtime directory that is not there.
     if (message.startsWith(QLatin1String(RuntimeDirectoryUnset)))
         return;
+    // The toolkit would go on to abort with a core dump; the program says why in its own line.
+    if (message.startsWith(QLatin1String(CannotConnect)))
+        refuseUnreachableDisplay();
     if (message.startsWith(QLatin1String(ConnectionBroke)) || connectionBroken()) {
         // The toolkit's own exit(1) would follow, and its clean-up can meet the dead connection
         // in the X library, which says so again in lines of its own. Nothing is left to save.

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <xcb/xcb.h>
+// The reply to a question asked earlier, taken only when it has come.
+#include <xcb/xcbext.h>
 #include <xcb/xinput.h>
 
 namespace platform::qt {
@@ -67,10 +69,13 @@ bool X11Pointer::read(Point& point)
     // Reading a reply can leave events in the connection's queue, where the socket no longer
     // announces them.
     takeEvents(false);
-    const bool stale = !m_known || !m_hearsMotion || m_moved
-        || std::chrono::steady_clock::now() - m_queriedAt >= StaleAfter;
-    if (stale && !query())
+    takeAnswer(!m_known);
+    if (xcb_connection_has_error(m_connection) != 0 || !m_known)
         return false;
+    const bool stale
+        = !m_hearsMotion || m_moved || std::chrono::steady_clock::now() - m_askedAt >= StaleAfter;
+    if (stale && !m_asking)
+        ask();
     point = m_position;
     return true;
 }
@@ -85,18 +90,39 @@ void X11Pointer::takeEvents(bool fromTheSocket)
     }
 }
 
-bool X11Pointer::query()
+// A motion heard after this is newer than the answer may be, so it asks again once that comes.
+void X11Pointer::ask()
 {
-    auto* reply
-        = xcb_query_pointer_reply(m_connection, xcb_query_pointer(m_connection, m_root), nullptr);
-    if (!reply)
-        return false;
-    m_position = { reply->root_x, reply->root_y };
-    m_queriedAt = std::chrono::steady_clock::now();
-    m_known = true;
+    m_question = xcb_query_pointer(m_connection, m_root).sequence;
+    // A connection that broke shows at the next reading; the result is not examined here.
+    static_cast<void>(xcb_flush(m_connection));
+    m_asking = true;
     m_moved = false;
-    std::free(reply);
-    return true;
+    m_askedAt = std::chrono::steady_clock::now();
+}
+
+// Only the first reading waits: before it there is no position to give.
+void X11Pointer::takeAnswer(bool waiting)
+{
+    if (!m_asking && waiting)
+        ask();
+    if (!m_asking)
+        return;
+    void* answer { nullptr };
+    xcb_generic_error_t* error { nullptr };
+    if (waiting)
+        answer = xcb_query_pointer_reply(m_connection, { m_question }, &error);
+    else if (xcb_poll_for_reply(m_connection, m_question, &answer, &error) == 0)
+        return;
+    m_asking = false;
+    // Refused, the question is asked again at the next reading; the error says nothing more.
+    std::free(error);
+    if (!answer)
+        return;
+    const auto* reply = static_cast<const xcb_query_pointer_reply_t*>(answer);
+    m_position = { reply->root_x, reply->root_y };
+    m_known = true;
+    std::free(answer);
 }
 
 } // namespace platform::qt

@@ -12,7 +12,9 @@ namespace platform::qt {
 
 // The pointer's position on an X server, in the screen's physical pixels, kept current without a
 // round trip to the server at every reading: the server reports each movement of the pointer as a
-// raw motion event, and only after one is the position asked for again.
+// raw motion event, and only after one is the position asked for again. A reading never waits
+// for the answer (but the first): it asks, and takes the answer at a later reading, so that over
+// a slow link to the display a reading lags by one round trip instead of lasting one.
 class X11Pointer final
 {
 public:
@@ -32,7 +34,8 @@ public:
 
 private:
     void takeEvents(bool fromTheSocket);
-    bool query();
+    void ask();
+    void takeAnswer(bool waiting);
 
     xcb_connection_t* m_connection { nullptr };
     unsigned m_root { 0 };
@@ -43,7 +46,10 @@ private:
     bool m_moved { false };
     bool m_known { false };
     Point m_position;
-    std::chrono::steady_clock::time_point m_queriedAt;
+    // The question in flight, by its sequence number, if one is.
+    bool m_asking { false };
+    unsigned m_question { 0 };
+    std::chrono::steady_clock::time_point m_askedAt;
 };
 
 } // namespace platform::qt
