@@ -189,16 +189,30 @@ print(sum(1 for entry in json.load(open(sys.argv[1])) if pattern.search(entry["f
 EOF
 }
 
+# A build's compile commands without the header that the compiler precompiled, which clang
+# cannot read; each source includes what that header holds itself.
+without_precompiled_headers() {
+  mkdir -p "$2"
+  python3 - "$1/compile_commands.json" "$2/compile_commands.json" <<'EOF'
+import json, re, sys
+entries = json.load(open(sys.argv[1]))
+for entry in entries:
+    entry["command"] = re.sub(r" -Winvalid-pch| -include \S*/cmake_pch\.hxx", "", entry["command"])
+json.dump(entries, open(sys.argv[2], "w"), indent=1)
+EOF
+}
+
 # clang-tidy with the committed .clang-tidy, in parallel, over the sources of a build's compile
 # commands whose paths match, and the headers of ours they include. The findings print with their
 # notes; any finding, or a source that does not compile, fails the check.
 check_tidy() {
   local name="$1" dir="$2" sources="$3"
   shift 3
-  local log="$dir/clang-tidy.log" status=0
-  say "$name: $(matching_sources "$dir" "$sources") files on $jobs jobs"
+  local log="$dir/clang-tidy.log" status=0 database="$dir/tidy"
+  without_precompiled_headers "$dir" "$database"
+  say "$name: $(matching_sources "$database" "$sources") files on $jobs jobs"
   # A finding makes its status non-zero; the log says which, and is read below.
-  run-clang-tidy -p "$dir" -j "$jobs" -quiet "$@" "$sources" >"$log" 2>&1 || status=$?
+  run-clang-tidy -p "$database" -j "$jobs" -quiet "$@" "$sources" >"$log" 2>&1 || status=$?
   # It colours its findings whatever the output is.
   sed -i 's/\x1b\[[0-9;]*m//g' "$log"
   # Without the command for each file and the count of the warnings it kept quiet. Each grep's
@@ -301,6 +315,7 @@ windows_tests() {
 
 windows_bench() {
   build_windows
+  build_preset windows-bench "the benchmarks in build-windows/"
   local run=("$here/tools/wine/run.sh" "$windows_build/wine" 96)
   "${run[@]}" "$windows_build/bench/korvane_step_bench.exe"
   "${run[@]}" "$windows_build/bench/korvane_timing_bench.exe"
@@ -329,7 +344,7 @@ case "$mode" in
     ;;
   bench)
     install_missing "${tests_packages[@]}"
-    build_preset default "everything in build/"
+    build_preset bench "the benchmarks in build/"
     "$build/bench/korvane_step_bench"
     "$here/bench/run-bench.sh" "$build"
     ;;
