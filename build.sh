@@ -180,12 +180,12 @@ own_sources() {
 }
 
 # How many sources of a compile database a regular expression matches, as run-clang-tidy reads
-# the expression.
+# the expression; a source built for two programs counts once.
 matching_sources() {
   python3 - "$1/compile_commands.json" "$2" <<'EOF'
 import json, re, sys
 pattern = re.compile(sys.argv[2])
-print(sum(1 for entry in json.load(open(sys.argv[1])) if pattern.search(entry["file"])))
+print(len({entry["file"] for entry in json.load(open(sys.argv[1])) if pattern.search(entry["file"])}))
 EOF
 }
 
@@ -339,7 +339,7 @@ case "$mode" in
   deb)
     # The installed program is tried by the end-to-end suite, which the package's test builds.
     install_missing "${tests_packages[@]}" "${deb_packages[@]}"
-    build_preset default "everything in build/, which the package takes from"
+    build_preset default "everything in build/, for the package"
     KORVANE_JOBS="$jobs" "$here/packaging/test-deb.sh" "$build"
     ;;
   bench)
