@@ -1,22 +1,27 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs Korvane on Debian or Ubuntu.
+# Sets up, builds and runs Korvane on Debian or Ubuntu. Each mode installs what it needs, then
+# builds and tests through the presets of CMakePresets.json.
 #   ./build.sh run    install what building and running need, build the program, open the window
-#   ./build.sh test   install that and what the tests need, build everything, run every test
+#   ./build.sh test   install that and what the tests need, build everything once, run every
+#                     test of the Linux build, the end-to-end cases included
+#   ./build.sh check  what CI adds to that: the layout of every tracked source, clang-tidy over
+#                     the Linux and the Windows sources, the Release build with warnings as
+#                     errors, and the deterministic tests under the sanitizers
 #   ./build.sh bench  install what the tests need, build, run the benchmarks
-#   ./build.sh deb    install what packaging needs, build the Debian package, install it, try
-#                     it and remove it again (needs root or sudo)
+#   ./build.sh deb    install what packaging needs, build the Debian package as this user, then
+#                     install it, try it and remove it again (only those under sudo)
 #   ./build.sh windows        install mingw-w64 and Wine as well, cross-build korvane.exe and
 #                             run its tests and the end-to-end suite on it under Wine
 #   ./build.sh windows-bench  the same build, then the benchmarks under Wine
-#   ./build.sh lint           only the static checks that `test` runs: the layout of every tracked
-#                             source, and clang-tidy over what the Linux build compiles
-#   ./build.sh windows-lint   clang-tidy over the Windows backend's sources, which `windows` runs
+#   ./build.sh lint           only the static checks of the sources, which `check` runs
+#   ./build.sh windows-lint   only clang-tidy over the Windows backend's sources
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 mode="${1:-run}"
-build="${KORVANE_BUILD_DIR:-$here/build}"
-windows_build="${KORVANE_WINDOWS_BUILD_DIR:-$here/build-windows}"
+# Where the presets build.
+build="$here/build"
+windows_build="$here/build-windows"
 # KORVANE_JOBS: how many compilers and tests run at once; all processors by default.
 jobs="${KORVANE_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
@@ -38,14 +43,14 @@ accessibility_packages=(dbus-daemon at-spi2-core libglib2.0-bin libatspi2.0-dev)
 # The static checks, and git, which lists the files whose layout is checked.
 lint_packages=(git clang-format clang-tidy)
 tests_packages=("${program_packages[@]}" "${display_packages[@]}" "${window_manager_packages[@]}"
-  "${test_packages[@]}" "${accessibility_packages[@]}" "${lint_packages[@]}")
+  "${test_packages[@]}" "${accessibility_packages[@]}")
 # The package's checks: lintian, the software centres' validator and the desktop entry's.
 deb_packages=(dpkg-dev file desktop-file-utils lintian appstream)
 # The cross build: the compilers, and Wine with its own fonts to run the tests on. The icon's
 # generator is built for this machine with its Qt, and GoogleTest from the sources that come with
 # libgtest-dev. makensis makes the installer.
 windows_packages=("${build_packages[@]}" "${test_packages[@]}" xvfb xauth
-  g++-mingw-w64-x86-64-posix wine wine64 fonts-wine clang-tidy nsis)
+  g++-mingw-w64-x86-64-posix wine wine64 fonts-wine nsis)
 # The end-to-end suite on korvane.exe: the Linux build's harness on a display with a window
 # manager, and what Wine's X11 driver loads at run time, which Wine only recommends: the
 # pointer's input, the clipboard, the screen's modes, drawing and cursors.
@@ -67,133 +72,94 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# What a step that takes a while is doing, said as it starts.
+say() {
+  echo "korvane: $*"
+}
+
+# A preset's configuration, kept quiet unless it fails.
 configure() {
-  local dir="$1"
+  local preset="$1" log
   shift
-  cmake -S "$here" -B "$dir" -DKORVANE_WERROR=ON "$@"
+  log="$(mktemp)"
+  if ! cmake --preset "$preset" "$@" >"$log" 2>&1; then
+    cat "$log" >&2
+    rm -f "$log"
+    return 1
+  fi
+  rm -f "$log"
 }
 
-# The program alone: no test framework is needed to configure or build it.
-build_program() {
-  configure "$build" -DKORVANE_TESTS=OFF
-  cmake --build "$build" -j "$jobs" --target korvane
+# Configures and builds a preset's targets.
+build_preset() {
+  local preset="$1" what="$2"
+  configure "$preset"
+  say "build: $what on $jobs jobs"
+  cmake --build --preset "$preset" -j "$jobs"
 }
 
-build_everything() {
-  configure "$build" -DKORVANE_TESTS=ON
-  cmake --build "$build" -j "$jobs"
-}
-
-# One count from the head of ctest's JUnit report, which comes before any test's output.
-reported() {
-  grep -m 1 -o "$1=\"[0-9]*\"" "$2" | tr -dc '0-9'
-}
-
-suites=()
-total=0
-failed=0
-skipped=0
-unreported=0
-# Each end-to-end program is one test to ctest, however many of its cases it skipped; their
-# counts come from the reports that it leaves in the build directory.
-case_skips=()
-
-# Runs ctest with its own output in a build directory, and adds the counts from the report it
-# writes there to the summary. A failing suite is counted rather than fatal, so that the other
-# suites still run and the summary names every one.
-run_suite() {
-  local name="$1" dir="$2"
+# Runs a preset's tests; ctest's own summary counts the passes, failures and skips.
+test_preset() {
+  local preset="$1" what="$2" count
   shift 2
-  local report="$dir/ctest-report.xml" cases="$dir/tests/e2e/reports"
-  rm -f "$report" "$cases"/*.xml
-  # Its failures are read from the report below.
-  (cd "$dir" && ctest --output-on-failure -j "$jobs" --output-junit "$report" "$@") || true
-  count_skipped_cases "$name" "$cases"
-  if [ ! -s "$report" ]; then
-    suites+=("$name: no report")
-    unreported=$((unreported + 1))
-    return
-  fi
-  local tests failures skips
-  tests="$(reported tests "$report")" failures="$(reported failures "$report")"
-  skips="$(reported skipped "$report")"
-  total=$((total + tests)) failed=$((failed + failures)) skipped=$((skipped + skips))
-  local part="$name $tests"
-  [ "$failures" -eq 0 ] || part="$name $failures failed of $tests"
-  [ "$skips" -eq 0 ] || part="$part, $skips skipped"
-  suites+=("$part")
+  # Listing them also has each test program list its cases, once it is built anew.
+  count="$(ctest --preset "$preset" -N "$@" | sed -n 's/^Total Tests: //p')"
+  say "tests: $count $what on $jobs jobs"
+  ctest --preset "$preset" -j "$jobs" "$@"
 }
 
-# Adds the cases that the end-to-end programs of a suite skipped, and where they are listed.
-count_skipped_cases() {
-  local name="$1" cases="$2" count=0 listed=() report n
-  for report in "$cases"/*.xml; do
-    [ -s "$report" ] || continue
-    n="$(grep -c 'result="skipped"' "$report" || true)"
-    [ "$n" -eq 0 ] && continue
-    count=$((count + n))
-    listed+=("${report#"$here"/}")
-  done
-  [ "$count" -eq 0 ] && return
-  local where="in the $name suite"
-  [ "$name" != windows-e2e ] || where="under Wine"
-  [ "$name" != main ] || where="on Linux"
-  local see="${listed[0]}"
-  [ ${#listed[@]} -eq 1 ] || see="${cases#"$here"/}/"
-  case_skips+=("$count end-to-end cases skipped $where (see $see)")
+# A failing suite or check is counted rather than fatal, so that the others still run and the
+# last line names every one.
+outcomes=()
+faults=0
+
+outcome() {
+  outcomes+=("$1")
+  [ "$2" -eq 0 ] || faults=$((faults + 1))
 }
 
-# The last line of the run, over every suite; the status is non-zero when any test failed.
+# The last line of a mode that runs several suites or checks; its status is non-zero when any
+# failed.
 summarise() {
-  local outcome="all $total tests passed"
-  [ "$skipped" -eq 0 ] || outcome="all $((total - skipped)) tests that ran passed, $skipped skipped,"
-  [ "$failed" -eq 0 ] || outcome="$failed of $total tests failed"
-  local static=" and ${#checks[@]} static checks"
-  [ "${#checks[@]}" -ne 1 ] || static=" and 1 static check"
-  [ "$check_faults" -eq 0 ] || static=", $check_faults of ${#checks[@]} static checks failed"
-  [ "${#checks[@]}" -ne 0 ] || static=""
   local listed
-  listed="$(printf '%s; ' "${suites[@]}" "${checks[@]}")"
+  listed="$(printf '%s; ' "${outcomes[@]}")"
   listed="${listed%; }"
-  local cases=""
-  [ ${#case_skips[@]} -eq 0 ] || cases="$(printf '; %s' "${case_skips[@]}")"
-  if [ "$unreported" -eq 0 ]; then
-    echo "korvane: $outcome in ${#suites[@]} suites$static ($listed)$cases"
+  if [ "$faults" -eq 0 ]; then
+    echo "korvane: all ${#outcomes[@]} passed ($listed)"
   else
-    echo "korvane: $unreported of ${#suites[@]} suites gave no report$static; in the others $outcome ($listed)$cases"
+    echo "korvane: $faults of ${#outcomes[@]} failed ($listed)"
   fi
-  [ "$failed" -eq 0 ] && [ "$unreported" -eq 0 ] && [ "$check_faults" -eq 0 ]
+  [ "$faults" -eq 0 ]
 }
 
-checks=()
-check_faults=0
-
-# A static check's part of the summary. Findings are counted rather than fatal, as a failing
-# suite is, so that the tests still run and the summary still prints.
-checked() {
-  checks+=("$1")
-  [ "$2" -eq 0 ] || check_faults=$((check_faults + 1))
+# A suite's part of the summary: ctest has already printed its counts.
+suite() {
+  local name="$1" status=0
+  shift
+  "$@" || status=$?
+  if [ "$status" -eq 0 ]; then outcome "$name passed" 0; else outcome "$name FAILED" 1; fi
 }
 
 # Every tracked source in the committed .clang-format layout; the files that are not are named.
 check_format() {
   local files=() report status=0
   mapfile -t files < <(git -C "$here" ls-files '*.cpp' '*.h')
+  say "clang-format: ${#files[@]} files"
   # Its status and its report are both read below.
   report="$(cd "$here" && clang-format --dry-run --Werror "${files[@]}" 2>&1)" || status=$?
   local off
   off="$(sed -n 's/^\([^ ]*\):[0-9]*:[0-9]*: error: .*\[-Wclang-format-violations\]$/\1/p' \
     <<<"$report" | sort -u)"
   if [ "${#files[@]}" -eq 0 ]; then
-    checked "format: no tracked sources" 1
+    outcome "format: no tracked sources" 1
   elif [ "$status" -eq 0 ]; then
-    checked "format ${#files[@]} files" 0
+    outcome "format ${#files[@]} files" 0
   elif [ -n "$off" ]; then
     echo "Not in the committed layout (clang-format -i puts them right):" $off
-    checked "format: $(wc -l <<<"$off") of ${#files[@]} files off" 1
+    outcome "format: $(wc -l <<<"$off") of ${#files[@]} files off" 1
   else
     echo "$report" >&2
-    checked "format: clang-format failed" 1
+    outcome "format: clang-format failed" 1
   fi
 }
 
@@ -206,12 +172,35 @@ regex_quoted() {
 own_sources() {
   local outside="" dir
   for dir in "$build" "$windows_build"; do
-    case "$dir" in "$here"/*) outside+="$(regex_quoted "${dir#"$here"/}")/|" ;; esac
+    outside+="$(regex_quoted "${dir#"$here"/}")/|"
   done
   local regex
   regex="^$(regex_quoted "$here")/"
-  [ -z "$outside" ] || regex+="(?!${outside%|})"
+  regex+="(?!${outside%|})"
   echo "$regex"
+}
+
+# How many sources of a compile database a regular expression matches, as run-clang-tidy reads
+# the expression; a source built for two programs counts once.
+matching_sources() {
+  python3 - "$1/compile_commands.json" "$2" <<'EOF'
+import json, re, sys
+pattern = re.compile(sys.argv[2])
+print(len({entry["file"] for entry in json.load(open(sys.argv[1])) if pattern.search(entry["file"])}))
+EOF
+}
+
+# A build's compile commands without the header that the compiler precompiled, which clang
+# cannot read; each source includes what that header holds itself.
+without_precompiled_headers() {
+  mkdir -p "$2"
+  python3 - "$1/compile_commands.json" "$2/compile_commands.json" <<'EOF'
+import json, re, sys
+entries = json.load(open(sys.argv[1]))
+for entry in entries:
+    entry["command"] = re.sub(r" -Winvalid-pch| -include \S*/cmake_pch\.hxx", "", entry["command"])
+json.dump(entries, open(sys.argv[2], "w"), indent=1)
+EOF
 }
 
 # clang-tidy with the committed .clang-tidy, in parallel, over the sources of a build's compile
@@ -220,9 +209,11 @@ own_sources() {
 check_tidy() {
   local name="$1" dir="$2" sources="$3"
   shift 3
-  local log="$dir/clang-tidy.log" status=0
+  local log="$dir/clang-tidy.log" status=0 database="$dir/tidy"
+  without_precompiled_headers "$dir" "$database"
+  say "$name: $(matching_sources "$database" "$sources") files on $jobs jobs"
   # A finding makes its status non-zero; the log says which, and is read below.
-  run-clang-tidy -p "$dir" -j "$jobs" -quiet "$@" "$sources" >"$log" 2>&1 || status=$?
+  run-clang-tidy -p "$database" -j "$jobs" -quiet "$@" "$sources" >"$log" 2>&1 || status=$?
   # It colours its findings whatever the output is.
   sed -i 's/\x1b\[[0-9;]*m//g' "$log"
   # Without the command for each file and the count of the warnings it kept quiet. Each grep's
@@ -234,22 +225,22 @@ check_tidy() {
   # A header's findings come once for each source that includes it.
   findings="$({ grep -E '(^|: )(warning|error): .*\]$' "$log" || true; } | sort -u | wc -l)"
   if [ "$files" -eq 0 ]; then
-    checked "$name: no sources" 1
+    outcome "$name: no sources" 1
   elif [ "$findings" -ne 0 ]; then
     local noun=findings
     [ "$findings" -ne 1 ] || noun=finding
-    checked "$name: $findings $noun in $files files" 1
+    outcome "$name: $findings $noun in $files files" 1
   elif [ "$status" -ne 0 ]; then
-    checked "$name: clang-tidy failed" 1
+    outcome "$name: clang-tidy failed" 1
   else
-    checked "$name $files files" 0
+    outcome "$name $files files" 0
   fi
 }
 
 # What the checks read: the Linux build's compile commands, and the meta-object code that moc
 # writes for the toolkit's tests, which their sources include.
 prepare_lint() {
-  configure "$build" -DKORVANE_TESTS=ON
+  configure default
   local generated=()
   mapfile -t generated < <(cmake --build "$build" --target help | sed -n 's/^\.\.\. \(.*_autogen\)$/\1/p')
   [ ${#generated[@]} -eq 0 ] || cmake --build "$build" -j "$jobs" --target "${generated[@]}"
@@ -257,71 +248,58 @@ prepare_lint() {
 
 lint_checks() {
   check_format
-  check_tidy tidy "$build" "$(own_sources)"
+  check_tidy clang-tidy "$build" "$(own_sources)"
 }
 
-# The Windows backend's sources, from the cross build's compile commands: clang reads them for the
-# mingw-w64 target, with that compiler's own C++ library. The rest is read in the Linux build.
+# The Windows backend's sources, from the cross build's compile commands, which come with
+# configuring: clang reads them for the mingw-w64 target, with that compiler's own C++ library.
+# The rest is read in the Linux build.
 windows_lint_checks() {
+  configure windows
   local compiler target
   compiler="$(sed -n 's/^ *"command": "\([^ ]*\) .*/\1/p;T;q' "$windows_build/compile_commands.json")"
   target="$(basename "$compiler")"
   local args=("-extra-arg=--target=${target%%-g++*}")
   mapfile -t -O 1 args < <("$compiler" -x c++ -E -v - </dev/null 2>&1 \
     | sed -n 's|^ \(/.*/include/c++.*\)$|-extra-arg=-isystem\1|p')
-  check_tidy windows-tidy "$windows_build" "$(own_sources)(.*/)?win32/" "${args[@]}"
-}
-
-# The last line of the static checks alone.
-summarise_checks() {
-  local listed
-  listed="$(printf '%s; ' "${checks[@]}")"
-  listed="${listed%; }"
-  if [ "$check_faults" -eq 0 ]; then
-    echo "korvane: the static checks found nothing ($listed)"
-  else
-    echo "korvane: $check_faults of ${#checks[@]} static checks failed ($listed)"
-  fi
-  [ "$check_faults" -eq 0 ]
+  check_tidy windows-clang-tidy "$windows_build" "$(own_sources)(.*/)?win32/" "${args[@]}"
 }
 
 run_tests() {
-  build_everything
+  build_preset default "everything in build/"
+  test_preset default "of the Linux build, the end-to-end cases one at a time"
+}
+
+# What CI checks beyond the tests: the static checks, the optimised build that a user gets by
+# hand, with warnings as errors (the optimiser warns about what the other builds never show
+# it), and the deterministic suites once more under the address and undefined-behaviour
+# sanitizers.
+run_checks() {
+  prepare_lint
   lint_checks
-  # The end-to-end suite on korvane.exe, once the Windows mode has named it, runs there.
-  run_suite main "$build" -LE wine
+  windows_lint_checks
+  local status=0
   # The tests that start buses, window managers and benchmarks, once more from a desktop of the
-  # check's own, which they must leave as it was.
-  local desktop=0
-  "$here/tests/untouched-desktop.sh" "$build" || desktop=$?
-  checked "untouched desktop" "$desktop"
-
-  # The optimised build that a user gets by hand, with warnings as errors: the optimiser warns
-  # about what the other builds never show it. Built only, the product and the test programs.
-  local release="$build-release"
-  configure "$release" -DCMAKE_BUILD_TYPE=Release
-  cmake --build "$release" -j "$jobs" --target korvane korvane_tests korvane_contract_tests \
-    korvane_qt_backend_tests korvane_x11_window_tests korvane_picture_paint_tests korvane_e2e \
-    korvane-xsession korvane_icon_tests
-
-  # The deterministic suite once more under the address and undefined-behaviour sanitizers.
-  local sanitized="$build-sanitize"
-  configure "$sanitized" -DKORVANE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DKORVANE_E2E=OFF
-  cmake --build "$sanitized" -j "$jobs" --target korvane korvane_tests korvane_contract_tests korvane_qt_backend_tests \
-    korvane_session_bus_tests \
-    korvane_picture_paint_tests
-  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_suite sanitized "$sanitized" -L deterministic
+  # check's own, which they must leave as it was; under Wine too once the Windows build is there.
+  build_preset default "everything in build/, for the untouched-desktop check" || status=$?
+  [ "$status" -ne 0 ] || "$here/tests/untouched-desktop.sh" "$build" || status=$?
+  outcome "untouched desktop $([ "$status" -eq 0 ] && echo passed || echo FAILED)" "$status"
+  status=0
+  build_preset release "the program and the test programs in Release, in build-release/" \
+    || status=$?
+  outcome "release build $([ "$status" -eq 0 ] && echo passed || echo FAILED)" "$status"
+  status=0
+  build_preset sanitize "the deterministic suites sanitized, in build-sanitize/" || status=$?
+  if [ "$status" -eq 0 ]; then
+    suite "sanitized tests" test_preset sanitize "sanitized"
+  else
+    outcome "sanitized build FAILED" 1
+  fi
   summarise
 }
 
-configure_windows() {
-  cmake -S "$here" -B "$windows_build" -DKORVANE_WERROR=ON -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64-x86_64.cmake"
-}
-
 build_windows() {
-  configure_windows
-  cmake --build "$windows_build" -j "$jobs"
+  build_preset windows "korvane.exe and its tests in build-windows/"
   local program="$windows_build/korvane.exe"
   echo "korvane.exe: $program, $(stat -c %s "$program") bytes; imports:" \
     $(x86_64-w64-mingw32-objdump -p "$program" | sed -n 's/^[[:space:]]*DLL Name: //p')
@@ -332,20 +310,19 @@ build_windows() {
 }
 
 # The test programs run through tools/wine/run.sh, on an X server and Wine servers that the test
-# run starts first and stops last.
+# run starts first and stops last. The end-to-end suite drives korvane.exe from the Linux build,
+# as it drives the Linux program.
 windows_tests() {
   build_windows
-  windows_lint_checks
-  run_suite windows "$windows_build"
-  # The end-to-end suite drives korvane.exe from the Linux build, as it drives the Linux program.
-  configure "$build" -DKORVANE_TESTS=ON -DKORVANE_WINDOWS_EXE="$windows_build/korvane.exe"
-  cmake --build "$build" -j "$jobs" --target korvane_e2e
-  run_suite windows-e2e "$build" -L wine
+  suite "windows tests" test_preset windows "of the Windows build under Wine"
+  build_preset windows-e2e "the end-to-end suite in build/"
+  suite "end-to-end under Wine" test_preset windows-e2e "end-to-end cases on korvane.exe under Wine, one at a time"
   summarise
 }
 
 windows_bench() {
   build_windows
+  build_preset windows-bench "the benchmarks in build-windows/"
   local run=("$here/tools/wine/run.sh" "$windows_build/wine" 96)
   "${run[@]}" "$windows_build/bench/korvane_step_bench.exe"
   "${run[@]}" "$windows_build/bench/korvane_timing_bench.exe"
@@ -354,24 +331,27 @@ windows_bench() {
 case "$mode" in
   run)
     install_missing "${program_packages[@]}"
-    build_program
+    build_preset program "the program in build/"
     exec "$build/korvane"
     ;;
   test)
     install_missing "${tests_packages[@]}"
     run_tests
     ;;
+  check)
+    # The Windows backend's sources are read with the cross compiler's own headers.
+    install_missing "${tests_packages[@]}" "${lint_packages[@]}" "${windows_packages[@]}"
+    run_checks
+    ;;
   deb)
     # The installed program is tried by the end-to-end suite, which the package's test builds.
     install_missing "${tests_packages[@]}" "${deb_packages[@]}"
-    configure "$build" -DKORVANE_TESTS=ON
-    as_root=()
-    [ "$(id -u)" -eq 0 ] || as_root=(sudo)
-    "${as_root[@]}" env KORVANE_JOBS="$jobs" "$here/packaging/test-deb.sh" "$build"
+    build_preset default "everything in build/, for the package"
+    KORVANE_JOBS="$jobs" "$here/packaging/test-deb.sh" "$build"
     ;;
   bench)
     install_missing "${tests_packages[@]}"
-    build_everything
+    build_preset bench "the benchmarks in build/"
     "$build/bench/korvane_step_bench"
     "$here/bench/run-bench.sh" "$build"
     # On a server of its own that listens on TCP, reached through the harness's delaying relay.
@@ -389,17 +369,15 @@ case "$mode" in
     install_missing "${program_packages[@]}" "${test_packages[@]}" "${lint_packages[@]}"
     prepare_lint
     lint_checks
-    summarise_checks
+    summarise
     ;;
   windows-lint)
-    # The compile commands come with configuring; nothing of the Windows backend is generated.
-    install_missing "${windows_packages[@]}"
-    configure_windows
+    install_missing "${windows_packages[@]}" "${lint_packages[@]}"
     windows_lint_checks
-    summarise_checks
+    summarise
     ;;
   *)
-    echo "usage: $0 run|test|deb|bench|windows|windows-bench|lint|windows-lint" >&2
+    echo "usage: $0 run|test|check|deb|bench|windows|windows-bench|lint|windows-lint" >&2
     exit 2
     ;;
 esac

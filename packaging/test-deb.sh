@@ -3,8 +3,10 @@
 # this machine, checks what it installed (the desktop entry, the software centres' listing, the
 # icons, the manual page, a hardened program), checks that the installed program opens its window
 # and closes again from its Exit button, then removes the package and checks that nothing of it
-# is left. Needs root, for dpkg. The installed program is tried by the end-to-end suite's own
-# check of a first start, on a display of the suite's own.
+# is left. Runs as the user who built the tree, so that everything it makes there is theirs;
+# only installing and removing the package run as root, through sudo unless it already is root.
+# The installed program is tried by the end-to-end suite's own check of a first start, on a
+# display of the suite's own.
 #
 #   packaging/test-deb.sh BUILD_DIR
 #
@@ -19,7 +21,13 @@ build_dir=$(cd "$1" && pwd)
 fail() { echo "test-deb: FAIL: $*" >&2; exit 1; }
 step() { echo "test-deb: $*"; }
 
-[ "$(id -u)" -eq 0 ] || fail "dpkg needs root"
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null || fail "installing the package needs root: run as root, or install sudo"
+    as_root=(sudo)
+fi
+# As root, for dpkg and apt, with no questions asked.
+root() { "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive "$@"; }
 jobs="${KORVANE_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 app_id=org.korvane.korvane
 icon_sizes=(16 32 48 64 128 256)
@@ -36,7 +44,7 @@ cleanup() {
     local status=$?
     if [ -n "$installed" ]; then
         # Best effort on the way out of a failure; the success path removes it and checks.
-        apt-get remove -y -q korvane >/dev/null 2>&1 || echo "test-deb: could not remove korvane" >&2
+        root apt-get remove -y -q korvane >/dev/null 2>&1 || echo "test-deb: could not remove korvane" >&2
     fi
     rm -rf "$work"
     exit "$status"
@@ -64,9 +72,10 @@ check_with_lintian() {
 
 install_package() {
     installed=yes
-    if ! dpkg -i "$deb"; then
+    step "installing $(basename "$deb")${as_root:+ with sudo}"
+    if ! root dpkg -i "$deb"; then
         step "dpkg left dependencies open; letting apt install them"
-        DEBIAN_FRONTEND=noninteractive apt-get -f install -y || fail "apt-get -f install"
+        root apt-get -f install -y || fail "apt-get -f install"
     fi
     [ "$(dpkg-query -W -f='${Status}' korvane)" = "install ok installed" ] || fail "korvane is not installed"
     [ -x /usr/bin/korvane ] || fail "/usr/bin/korvane is missing"
@@ -112,7 +121,8 @@ run_installed_program() {
 }
 
 remove_package() {
-    DEBIAN_FRONTEND=noninteractive apt-get remove -y -q korvane || fail "apt-get remove korvane"
+    step "removing korvane${as_root:+ with sudo}"
+    root apt-get remove -y -q korvane || fail "apt-get remove korvane"
     installed=""
     local status
     status=$(dpkg-query -W -f='${db:Status-Abbrev}' korvane 2>/dev/null || true)

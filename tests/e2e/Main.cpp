@@ -59,6 +59,9 @@ bool chooseProgramFrom(int argc, char** argv)
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    // The test runner lists the cases before any build is chosen, one test of its own each.
+    if (GTEST_FLAG_GET(list_tests))
+        return RUN_ALL_TESTS();
     if (!chooseProgramFrom(argc, argv))
         return 2;
     ::testing::AddGlobalTestEnvironment(new DisplayEnvironment);
