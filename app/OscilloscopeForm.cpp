@@ -2,6 +2,7 @@
 
 #include "app/FormLayout.h"
 #include "platform/Application.h"
+#include "platform/FormStart.h"
 #include "platform/Numeric.h"
 #include "platform/SystemCalls.h"
 #include "sweep/Sampler.h"
@@ -32,6 +33,17 @@ OscilloscopeForm::OscilloscopeForm()
     cmdBtn.onClick([this](const std::int16_t& Index) { cmdBtn_Click(Index); });
     Command1.onClick([this] { Command1_Click(); });
     Timer1.onTick([this] { Timer1_Timer(); });
+}
+
+std::unique_ptr<OscilloscopeForm> OscilloscopeForm::open()
+{
+    std::unique_ptr<OscilloscopeForm> form;
+    const bool opened { platform::openForm([&form] {
+        form = std::make_unique<OscilloscopeForm>();
+        form->show();
+    }) };
+    // A window that failed while it was shown goes too.
+    return opened ? std::move(form) : nullptr;
 }
 
 void OscilloscopeForm::cmdBtn_Click(const std::int16_t& Index)

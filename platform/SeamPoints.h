@@ -53,6 +53,17 @@ public:
     virtual void report(const RuntimeError& error) = 0;
 };
 
+// What the system makes for a window and may refuse for want of its resources: the window, one
+// of its controls, a picture's image and a timer.
+enum class Creation
+{
+    Nothing,
+    Window,
+    Control,
+    Picture,
+    Timer,
+};
+
 struct Seams
 {
     TickSource* tickSource { nullptr };
@@ -67,10 +78,16 @@ struct Seams
     // where there is no desktop. Read once, when the Application is made; a backend whose
     // windows always have a desktop to draw on may ignore it.
     bool offscreen { false };
+    // The one creation that the system is to refuse, so that a test reaches the error of a
+    // window built part way.
+    Creation refusedCreation { Creation::Nothing };
 };
 
 // The seams in force. Each program links exactly one definition: the shipped program the one in
 // ShippedSeamPoints.cpp, where nothing is replaced, and tests and benchmarks the testing library's.
 const Seams& seams();
+
+// Whether the system is to refuse this creation, as it does when out of its resources.
+inline bool refused(Creation creation) { return seams().refusedCreation == creation; }
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/PictureBox.h"
 
 #include "platform/RuntimeError.h"
+#include "platform/SeamPoints.h"
 #include "platform/qt/PictureBoxImpl.h"
 #include "platform/qt/Twips.h"
 #include "platform/qt/WindowImpl.h"
@@ -35,6 +36,10 @@ PictureBox::PictureBox(Window& window, const ControlPlace& place, Colour backgro
 {
     m_impl->widget = new qt::PictureBoxWidget { window.impl().widget.get(),
         qt::twipsToPixels(place.rect), toQColor(background) };
+    // An image that the toolkit could not allocate is null; the widget goes with the window.
+    const QSize inner = m_impl->widget->contentsRect().size();
+    if (refused(Creation::Picture) || (m_impl->widget->image().isNull() && !inner.isEmpty()))
+        raiseToolkitError("the picture box's picture could not be made");
     window.impl().place(*m_impl->widget, place);
     m_deviceContext = std::make_unique<DeviceContext>(m_impl->widget);
 }

@@ -1,5 +1,7 @@
 #include "platform/Window.h"
 
+#include "platform/RuntimeError.h"
+#include "platform/SeamPoints.h"
 #include "platform/qt/FormWidget.h"
 #include "platform/qt/ScreenFit.h"
 #include "platform/qt/Twips.h"
@@ -12,6 +14,10 @@ namespace platform {
 
 void Window::Impl::place(QWidget& control, const ControlPlace& place)
 {
+    // The toolkit makes a control without asking the system; only a test refuses one. The
+    // widget goes with the window.
+    if (refused(Creation::Control))
+        raiseToolkitError("a control could not be created");
     control.setGeometry(qt::twipsToPixels(place.rect));
     if (control.focusPolicy() == Qt::NoFocus)
         return;
@@ -30,6 +36,10 @@ Window::Window(
     const std::string& title, std::int32_t clientWidthTwips, std::int32_t clientHeightTwips)
     : m_impl { std::make_unique<Impl>() }
 {
+    // The toolkit's own failure to make a window ends the program in the toolkit; only a test
+    // refuses one here.
+    if (refused(Creation::Window))
+        raiseToolkitError("the window could not be created");
     const QSize clientSize { qt::twipsToPixels(clientWidthTwips),
         qt::twipsToPixels(clientHeightTwips) };
     qt::checkWindowFitsScreen(clientSize);

@@ -1,6 +1,7 @@
 #include "platform/PictureBox.h"
 
 #include "platform/RuntimeError.h"
+#include "platform/SeamPoints.h"
 #include "platform/win32/PictureBoxImpl.h"
 #include "platform/win32/Text.h"
 #include "platform/win32/Twips.h"
@@ -44,7 +45,9 @@ Bitmap createBitmap(HDC memory, int width, int height)
     format.bmiHeader.biBitCount = 32;
     format.bmiHeader.biCompression = BI_RGB;
     void* bits { nullptr };
-    const HBITMAP bitmap = CreateDIBSection(memory, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HBITMAP bitmap = refused(Creation::Picture)
+        ? nullptr
+        : CreateDIBSection(memory, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
     return { bitmap, static_cast<std::uint32_t*>(bits) };
 }
 

@@ -1,6 +1,7 @@
 #include "platform/Timer.h"
 
 #include "platform/RuntimeError.h"
+#include "platform/SeamPoints.h"
 #include "platform/win32/TimerImpl.h"
 #include "platform/win32/WindowImpl.h"
 
@@ -19,6 +20,8 @@ HANDLE createTimer()
     // A high-resolution timer keeps to a millisecond without raising the system's timer
     // resolution; systems before it give a plain one.
     const DWORD access = TIMER_MODIFY_STATE | SYNCHRONIZE;
+    if (refused(Creation::Timer))
+        raiseToolkitError("no timer");
     HANDLE timer = CreateWaitableTimerExW(nullptr, nullptr, HighResolution, access);
     if (!timer)
         timer = CreateWaitableTimerExW(nullptr, nullptr, 0, access);

@@ -2,6 +2,7 @@
 
 #include "platform/Handler.h"
 #include "platform/RuntimeError.h"
+#include "platform/SeamPoints.h"
 #include "platform/win32/DpiCalls.h"
 #include "platform/win32/MessageLoop.h"
 #include "platform/win32/Text.h"
@@ -77,8 +78,9 @@ HWND Window::Impl::createControl(const wchar_t* className, const std::wstring& t
 {
     const RECT at = pixelsOf(place.rect);
     const int id = nextControlId++;
-    const HWND control
-        = CreateWindowExW(extendedStyle, className, text.c_str(), WS_CHILD | WS_VISIBLE | style,
+    const HWND control = refused(Creation::Control)
+        ? nullptr
+        : CreateWindowExW(extendedStyle, className, text.c_str(), WS_CHILD | WS_VISIBLE | style,
             at.left, at.top, at.right - at.left, at.bottom - at.top, handle,
             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
     if (!control)
@@ -224,9 +226,11 @@ Window::Window(
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     m_impl->owner = CreateWindowExW(
         0, win32::OwnerClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr);
-    m_impl->handle = CreateWindowExW(FormExtendedStyle, win32::FormClass,
-        win32::toWide(title).c_str(), FormStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-        CW_USEDEFAULT, m_impl->owner, nullptr, instance, m_impl.get());
+    m_impl->handle = refused(Creation::Window)
+        ? nullptr
+        : CreateWindowExW(FormExtendedStyle, win32::FormClass, win32::toWide(title).c_str(),
+            FormStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_impl->owner,
+            nullptr, instance, m_impl.get());
     if (!m_impl->owner || !m_impl->handle) {
         // Whichever of the two was made goes with the failure; destroying null does nothing.
         DestroyWindow(m_impl->owner);
