@@ -81,7 +81,7 @@ void tickDueTimers()
     std::vector<Timer::Impl*> due;
     // A wait that finds the timer signalled also resets it: the wait's answer is the tick.
     for (Timer::Impl* timer : liveTimers()) {
-        if (WaitForSingleObject(timer->handle, 0) == WAIT_OBJECT_0)
+        if (WaitForSingleObject(timer->handle.get(), 0) == WAIT_OBJECT_0)
             due.push_back(timer);
     }
     // A handler may have destroyed a timer that was due after it.
@@ -117,7 +117,7 @@ void waitForMessageOrTick()
     std::vector<HANDLE> handles;
     handles.reserve(timers.size());
     for (const Timer::Impl* timer : timers)
-        handles.push_back(timer->handle);
+        handles.push_back(timer->handle.get());
     const auto count = static_cast<DWORD>(handles.size());
     const DWORD woken = MsgWaitForMultipleObjectsEx(
         count, handles.data(), INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);

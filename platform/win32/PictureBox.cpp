@@ -30,7 +30,7 @@ int penCoordinate(float value, int penWidth)
 
 struct Bitmap
 {
-    HBITMAP handle { nullptr };
+    win32::OwnedBitmap handle;
     std::uint32_t* bits { nullptr };
 };
 
@@ -48,7 +48,7 @@ Bitmap createBitmap(HDC memory, int width, int height)
     const HBITMAP bitmap = refused(Creation::Picture)
         ? nullptr
         : CreateDIBSection(memory, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
-    return { bitmap, static_cast<std::uint32_t*>(bits) };
+    return { win32::OwnedBitmap { bitmap }, static_cast<std::uint32_t*>(bits) };
 }
 
 } // namespace
@@ -121,10 +121,14 @@ bool PictureBox::Impl::moveOnScreen(const RECT& target, POINT offset)
     OffsetRect(&landed, offset.x, offset.y);
     IntersectRect(&landed, &landed, &span);
 
-    const HRGN owed = CreateRectRgn(0, 0, 0, 0);
-    const HRGN unfilled = CreateRectRgn(0, 0, 0, 0);
-    const HRGN block = CreateRectRgnIndirect(&target);
-    const HRGN strayed = CreateRectRgnIndirect(&landed);
+    const win32::OwnedRegion owedRegion { CreateRectRgn(0, 0, 0, 0) };
+    const win32::OwnedRegion unfilledRegion { CreateRectRgn(0, 0, 0, 0) };
+    const win32::OwnedRegion blockRegion { CreateRectRgnIndirect(&target) };
+    const win32::OwnedRegion strayedRegion { CreateRectRgnIndirect(&landed) };
+    const HRGN owed = owedRegion.get();
+    const HRGN unfilled = unfilledRegion.get();
+    const HRGN block = blockRegion.get();
+    const HRGN strayed = strayedRegion.get();
     bool moved = owed && unfilled && block && strayed && GetUpdateRgn(handle, owed, FALSE) != ERROR
         && ScrollWindowEx(handle, offset.x, offset.y, &span, &span, unfilled, nullptr, 0) != ERROR;
     if (moved) {
@@ -136,9 +140,6 @@ bool PictureBox::Impl::moveOnScreen(const RECT& target, POINT offset)
         // Fails only for a window that is gone, which then shows nothing anyway.
         InvalidateRgn(handle, unfilled, FALSE);
     }
-    // Each fails only for a region that was never made.
-    for (const HRGN region : { owed, unfilled, block, strayed })
-        DeleteObject(region);
     return moved;
 }
 
@@ -160,8 +161,8 @@ void PictureBox::Impl::paint(HDC target, const RECT& area) const
     if (!IntersectRect(&part, &area, &inner))
         return;
     // A copy that fails leaves the screen as it was until the next paint.
-    BitBlt(target, part.left, part.top, part.right - part.left, part.bottom - part.top, memory,
-        part.left - edge, part.top - edge, SRCCOPY);
+    BitBlt(target, part.left, part.top, part.right - part.left, part.bottom - part.top,
+        memory.get(), part.left - edge, part.top - edge, SRCCOPY);
 }
 
 void PictureBox::Impl::paintEdge(HDC target) const
@@ -183,7 +184,7 @@ void PictureBox::Impl::setPixel(std::int32_t x, std::int32_t y, Colour colour)
 {
     live();
     // Outside the picture it is clipped, as drawing is.
-    SetPixelV(memory, x, y, toColorRef(colour));
+    SetPixelV(memory.get(), x, y, toColorRef(colour));
     changed({ x, y, x + 1, y + 1 });
 }
 
@@ -224,21 +225,27 @@ PictureBox::PictureBox(Window& window, const ControlPlace& place, Colour backgro
     m_impl->width = std::max(0, static_cast<int>(outer.right - outer.left) - 2 * m_impl->edge);
     m_impl->height = std::max(0, static_cast<int>(outer.bottom - outer.top) - 2 * m_impl->edge);
 
-    m_impl->memory = CreateCompatibleDC(nullptr);
-    const Bitmap bitmap = createBitmap(m_impl->memory, m_impl->width, m_impl->height);
-    m_impl->background = CreateSolidBrush(toColorRef(background));
+    // What is made before a failure goes with it: the window, made last, is the only step
+    // after which nothing fails.
+    m_impl->memory.reset(CreateCompatibleDC(nullptr));
+    Bitmap bitmap = createBitmap(m_impl->memory.get(), m_impl->width, m_impl->height);
+    m_impl->background.reset(CreateSolidBrush(toColorRef(background)));
     if (!m_impl->memory || !bitmap.handle || !m_impl->background)
         raiseToolkitError("the picture box's picture could not be made");
-    m_impl->bitmap = bitmap.handle;
+    m_impl->bitmap = std::move(bitmap.handle);
     m_impl->bits = bitmap.bits;
-    m_impl->replacedBitmap = SelectObject(m_impl->memory, m_impl->bitmap);
+    // The context's own bitmap, which this replaces, goes with the context.
+    SelectObject(m_impl->memory.get(), m_impl->bitmap.get());
+    const RECT all { 0, 0, m_impl->width, m_impl->height };
+    if (!FillRect(m_impl->memory.get(), &all, m_impl->background.get()))
+        raiseToolkitError("the picture could not be cleared");
+    m_deviceContext = std::make_unique<DeviceContext>(*m_impl);
 
     m_impl->handle = form.createControl(win32::PictureClass, L"", WS_TABSTOP, 0, place);
     m_impl->form = &form;
     form.pictures.push_back(m_impl.get());
     SetWindowLongPtrW(m_impl->handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(m_impl.get()));
-    m_deviceContext = std::make_unique<DeviceContext>(*m_impl);
-    clear();
+    m_impl->changed(all);
 }
 
 PictureBox::~PictureBox()
@@ -250,11 +257,6 @@ PictureBox::~PictureBox()
         // Fails only for a window that is already gone.
         DestroyWindow(m_impl->handle);
     }
-    // Each fails only for what was never made, and then there is nothing to free.
-    SelectObject(m_impl->memory, m_impl->replacedBitmap);
-    DeleteObject(m_impl->bitmap);
-    DeleteDC(m_impl->memory);
-    DeleteObject(m_impl->background);
 }
 
 float PictureBox::innerWidth() const
@@ -273,7 +275,7 @@ void PictureBox::clear()
 {
     m_impl->live();
     const RECT all { 0, 0, m_impl->width, m_impl->height };
-    if (!FillRect(m_impl->memory, &all, m_impl->background))
+    if (!FillRect(m_impl->memory.get(), &all, m_impl->background.get()))
         raiseToolkitError("the picture could not be cleared");
     m_impl->changed(all);
 }
@@ -286,19 +288,19 @@ void PictureBox::drawLine(float x1, float y1, float x2, float y2, Colour colour)
     const POINT to { penCoordinate(x2, width), penCoordinate(y2, width) };
     // A round-capped pen, the system's default for wide ones: its ends stay within the pixels
     // about each end point, so that a segment ending in a column reaches no further right.
-    const HPEN pen = CreatePen(PS_SOLID, width, toColorRef(colour));
+    const win32::OwnedPen pen { CreatePen(PS_SOLID, width, toColorRef(colour)) };
     if (!pen)
         raiseToolkitError("no pen for the line");
-    const HGDIOBJ replaced = SelectObject(m_impl->memory, pen);
-    const bool drawn
-        = MoveToEx(m_impl->memory, from.x, from.y, nullptr) && LineTo(m_impl->memory, to.x, to.y);
+    const HDC memory = m_impl->memory.get();
+    const HGDIOBJ replaced = SelectObject(memory, pen.get());
+    const bool drawn = MoveToEx(memory, from.x, from.y, nullptr) && LineTo(memory, to.x, to.y);
     // A one-pixel line stops short of its end point; the toolkit's lines include it. Outside the
     // picture it is clipped.
     if (drawn && width == 1)
-        SetPixelV(m_impl->memory, to.x, to.y, toColorRef(colour));
-    // Putting back the pen that was there and freeing this one cannot fail for a live pen.
-    SelectObject(m_impl->memory, replaced);
-    DeleteObject(pen);
+        SetPixelV(memory, to.x, to.y, toColorRef(colour));
+    // Putting back the pen that was there, before this one is freed, cannot fail for a live
+    // pen.
+    SelectObject(memory, replaced);
     if (!drawn)
         raiseToolkitError("the line could not be drawn");
     const int reach = width;

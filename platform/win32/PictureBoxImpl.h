@@ -4,6 +4,7 @@
 #include "platform/PictureBox.h"
 #include "platform/Window.h"
 #include "platform/win32/DeviceContext.h"
+#include "platform/win32/OwnedHandle.h"
 #include "platform/win32/Win32.h"
 
 #include <cstdint>
@@ -42,11 +43,12 @@ struct PictureBox::Impl
     int edge { 2 };
     int width { 0 };
     int height { 0 };
-    HDC memory { nullptr };
-    HBITMAP bitmap { nullptr };
-    HGDIOBJ replacedBitmap { nullptr };
+    // The picture outlives the device context that holds it: a bitmap is freed only once no
+    // context holds it, and the context's own goes with the context.
+    win32::OwnedBitmap bitmap;
+    win32::OwnedMemoryDc memory;
     std::uint32_t* bits { nullptr };
-    HBRUSH background { nullptr };
+    win32::OwnedBrush background;
     // In the window's coordinates. Asking the system for each drawing's paint costs more than
     // the drawing under Wine, so the event pump asks once a pass for all that changed.
     RECT unshown {};

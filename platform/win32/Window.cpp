@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
+#include <utility>
 
 namespace platform {
 
@@ -32,7 +33,7 @@ constexpr UINT ResizeBackDelayMilliseconds { 150 };
 // The system's default dialog font, at the window's resolution rather than the system's: its
 // size in whole points, as a dialog's template gives it, made into pixels for the window. The
 // stock font's pixel height is rounded at the system's resolution, so the points are truncated.
-HFONT dialogFont(UINT dpi)
+win32::OwnedFont dialogFont(UINT dpi)
 {
     LOGFONTW font {};
     if (GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof font, &font) == 0)
@@ -40,7 +41,7 @@ HFONT dialogFont(UINT dpi)
     const int points
         = std::abs(font.lfHeight) * 72 / static_cast<int>(win32::DpiCalls::system().dpiForSystem());
     font.lfHeight = -MulDiv(points, static_cast<int>(dpi), 72);
-    return CreateFontIndirectW(&font);
+    return win32::OwnedFont { CreateFontIndirectW(&font) };
 }
 
 // A dialog's system menu: Move and Close. The other commands would do nothing for a fixed frame.
@@ -53,11 +54,11 @@ void keepMoveAndClose(HWND window)
     }
 }
 
-HICON loadIcon(const std::wstring& name, int metric, UINT dpi)
+win32::OwnedIcon loadIcon(const std::wstring& name, int metric, UINT dpi)
 {
     const int size = win32::DpiCalls::system().systemMetricsForDpi(metric, dpi);
-    return static_cast<HICON>(LoadImageW(
-        GetModuleHandleW(nullptr), name.c_str(), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+    return win32::OwnedIcon { static_cast<HICON>(LoadImageW(
+        GetModuleHandleW(nullptr), name.c_str(), IMAGE_ICON, size, size, LR_DEFAULTCOLOR)) };
 }
 
 } // namespace
@@ -85,7 +86,7 @@ HWND Window::Impl::createControl(const wchar_t* className, const std::wstring& t
             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
     if (!control)
         raiseToolkitError("a control could not be created");
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
     if (!(style & WS_TABSTOP))
         return control;
     const auto placed = insertInTabOrder(tabOrder, place.tabIndex, control);
@@ -224,18 +225,18 @@ Window::Window(
 {
     m_impl->events = &m_events;
     const HINSTANCE instance = GetModuleHandleW(nullptr);
-    m_impl->owner = CreateWindowExW(
-        0, win32::OwnerClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr);
-    m_impl->handle = refused(Creation::Window)
+    m_impl->owner.reset(CreateWindowExW(
+        0, win32::OwnerClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr));
+    const HWND made = !m_impl->owner || refused(Creation::Window)
         ? nullptr
         : CreateWindowExW(FormExtendedStyle, win32::FormClass, win32::toWide(title).c_str(),
-            FormStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_impl->owner,
-            nullptr, instance, m_impl.get());
-    if (!m_impl->owner || !m_impl->handle) {
-        // Whichever of the two was made goes with the failure; destroying null does nothing.
-        DestroyWindow(m_impl->owner);
+            FormStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+            m_impl->owner.get(), nullptr, instance, m_impl.get());
+    // A window that failed while it was made is gone, whatever its procedure was given. The
+    // owner goes with the failure.
+    m_impl->handle = made;
+    if (!made)
         raiseToolkitError("the window could not be created");
-    }
     win32::enterForm(*m_impl);
 
     // The frame's size follows from the client area's at the resolution of the screen that the
@@ -252,7 +253,7 @@ Window::Window(
         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     keepMoveAndClose(m_impl->handle);
     m_impl->font = dialogFont(m_impl->dpi);
-    SendMessageW(m_impl->handle, WM_SETFONT, reinterpret_cast<WPARAM>(m_impl->font), FALSE);
+    SendMessageW(m_impl->handle, WM_SETFONT, reinterpret_cast<WPARAM>(m_impl->font.get()), FALSE);
 }
 
 Window::~Window()
@@ -261,11 +262,8 @@ Window::~Window()
     // Each call here fails only for what is already gone, or null, and nothing is left to do.
     win32::leaveForm(*m_impl);
     SetWindowLongPtrW(m_impl->handle, GWLP_USERDATA, 0);
+    // Its controls go with it, before the font and the icons that they show and the owner.
     DestroyWindow(m_impl->handle);
-    DestroyWindow(m_impl->owner);
-    DeleteObject(m_impl->font);
-    DestroyIcon(m_impl->bigIcon);
-    DestroyIcon(m_impl->smallIcon);
 }
 
 void Window::setIcon(const std::string& name)
@@ -273,16 +271,16 @@ void Window::setIcon(const std::string& name)
     // The program's icon resource, at the sizes the title bar and the task switcher take. A
     // program without it keeps the system's default icon.
     const std::wstring resource = win32::toWide(name);
-    // The icons it replaces, if any; the window lets go of them with the messages below.
-    const HICON replacedBig = m_impl->bigIcon;
-    const HICON replacedSmall = m_impl->smallIcon;
-    m_impl->bigIcon = loadIcon(resource, SM_CXICON, m_impl->dpi);
-    m_impl->smallIcon = loadIcon(resource, SM_CXSMICON, m_impl->dpi);
-    SendMessageW(m_impl->handle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_impl->bigIcon));
+    // The icons it replaces, if any, go once the window has let go of them with the messages
+    // below.
+    win32::OwnedIcon replacedBig
+        = std::exchange(m_impl->bigIcon, loadIcon(resource, SM_CXICON, m_impl->dpi));
+    win32::OwnedIcon replacedSmall
+        = std::exchange(m_impl->smallIcon, loadIcon(resource, SM_CXSMICON, m_impl->dpi));
     SendMessageW(
-        m_impl->handle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_impl->smallIcon));
-    DestroyIcon(replacedBig);
-    DestroyIcon(replacedSmall);
+        m_impl->handle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_impl->bigIcon.get()));
+    SendMessageW(
+        m_impl->handle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_impl->smallIcon.get()));
 }
 
 void Window::show()

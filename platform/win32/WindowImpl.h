@@ -7,6 +7,7 @@
 #include "platform/Timer.h"
 #include "platform/Window.h"
 #include "platform/win32/HostWindowWatch.h"
+#include "platform/win32/OwnedHandle.h"
 #include "platform/win32/Win32.h"
 
 #include <cstdint>
@@ -42,15 +43,18 @@ struct Window::Impl
     // Gives the frame its size anew, for Wine to pass on to the X window.
     void resizeBack() const;
 
-    // Never shown: owning the window keeps it off the taskbar.
-    HWND owner { nullptr };
+    // Never shown: owning the window keeps it off the taskbar. It goes last, after the window
+    // that it owns.
+    win32::OwnedWindow owner;
+    // Given by the system while it makes the window, before the call that makes it returns;
+    // the Window destroys it.
     HWND handle { nullptr };
     UINT dpi { 96 };
     // The frame's one size, in pixels; empty until the window has been given it.
     SIZE frame {};
-    HFONT font { nullptr };
-    HICON bigIcon { nullptr };
-    HICON smallIcon { nullptr };
+    win32::OwnedFont font;
+    win32::OwnedIcon bigIcon;
+    win32::OwnedIcon smallIcon;
     // The window's own, which its closing runs.
     const FormEvents* events { nullptr };
     // Also the controls' order on the screen's stack: the dialog manager's Tab follows that.
