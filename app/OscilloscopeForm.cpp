@@ -30,6 +30,7 @@ OscilloscopeForm::OscilloscopeForm()
     Signal.setAccessibleName("Scope");
     window.onLoad([this] { Form_Load(); });
     window.onUnload([this](std::int16_t& Cancel) { Form_Unload(Cancel); });
+    window.onRescale([this] { Form_Rescale(); });
     cmdBtn.onClick([this](const std::int16_t& Index) { cmdBtn_Click(Index); });
     Command1.onClick([this] { Command1_Click(); });
     Timer1.onTick([this] { Timer1_Timer(); });
@@ -79,6 +80,8 @@ void OscilloscopeForm::Form_Unload(std::int16_t&)
 }
 
 void OscilloscopeForm::Form_Load() { Timer1.setInterval(SamplerInterval); }
+
+void OscilloscopeForm::Form_Rescale() { sweep::restartOnNewPicture(*this); }
 
 void OscilloscopeForm::Timer1_Timer() { ReadCursor(); }
 

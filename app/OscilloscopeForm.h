@@ -54,6 +54,7 @@ private:
     void Command1_Click();
     void Form_Unload(std::int16_t& Cancel);
     void Form_Load();
+    void Form_Rescale();
     void Timer1_Timer();
     void ReadCursor();
 };

@@ -188,6 +188,35 @@ void PictureBox::Impl::setPixel(std::int32_t x, std::int32_t y, Colour colour)
     changed({ x, y, x + 1, y + 1 });
 }
 
+void PictureBox::Impl::makePicture()
+{
+    const int newEdge = win32::scaledFrom96(EdgeAt96Dpi, form->dpi);
+    const RECT outer = form->pixelsOf(place);
+    const int newWidth = std::max(0, static_cast<int>(outer.right - outer.left) - 2 * newEdge);
+    const int newHeight = std::max(0, static_cast<int>(outer.bottom - outer.top) - 2 * newEdge);
+    Bitmap made = createBitmap(memory.get(), newWidth, newHeight);
+    if (!made.handle)
+        raiseToolkitError("the picture box's picture could not be made");
+    // The bitmap it replaces, or the context's own, goes once the context has let go of it.
+    SelectObject(memory.get(), made.handle.get());
+    bitmap = std::move(made.handle);
+    bits = made.bits;
+    edge = newEdge;
+    width = newWidth;
+    height = newHeight;
+    const RECT all { 0, 0, width, height };
+    if (!FillRect(memory.get(), &all, background.get()))
+        raiseToolkitError("the picture could not be cleared");
+}
+
+void PictureBox::Impl::rescale()
+{
+    makePicture();
+    SetRectEmpty(&unshown);
+    // The edge too is drawn anew, at its new width. Fails only for a window that is gone.
+    InvalidateRect(handle, nullptr, FALSE);
+}
+
 LRESULT PictureBox::Impl::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
@@ -220,32 +249,21 @@ PictureBox::PictureBox(Window& window, const ControlPlace& place, Colour backgro
     : m_impl { std::make_unique<Impl>() }
 {
     auto& form = window.impl();
-    m_impl->edge = win32::scaledFrom96(EdgeAt96Dpi, form.dpi);
-    const RECT outer = form.pixelsOf(place.rect);
-    m_impl->width = std::max(0, static_cast<int>(outer.right - outer.left) - 2 * m_impl->edge);
-    m_impl->height = std::max(0, static_cast<int>(outer.bottom - outer.top) - 2 * m_impl->edge);
-
+    m_impl->form = &form;
+    m_impl->place = place.rect;
     // What is made before a failure goes with it: the window, made last, is the only step
     // after which nothing fails.
     m_impl->memory.reset(CreateCompatibleDC(nullptr));
-    Bitmap bitmap = createBitmap(m_impl->memory.get(), m_impl->width, m_impl->height);
     m_impl->background.reset(CreateSolidBrush(toColorRef(background)));
-    if (!m_impl->memory || !bitmap.handle || !m_impl->background)
+    if (!m_impl->memory || !m_impl->background)
         raiseToolkitError("the picture box's picture could not be made");
-    m_impl->bitmap = std::move(bitmap.handle);
-    m_impl->bits = bitmap.bits;
-    // The context's own bitmap, which this replaces, goes with the context.
-    SelectObject(m_impl->memory.get(), m_impl->bitmap.get());
-    const RECT all { 0, 0, m_impl->width, m_impl->height };
-    if (!FillRect(m_impl->memory.get(), &all, m_impl->background.get()))
-        raiseToolkitError("the picture could not be cleared");
+    m_impl->makePicture();
     m_deviceContext = std::make_unique<DeviceContext>(*m_impl);
 
     m_impl->handle = form.createControl(win32::PictureClass, L"", WS_TABSTOP, 0, place);
-    m_impl->form = &form;
     form.pictures.push_back(m_impl.get());
     SetWindowLongPtrW(m_impl->handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(m_impl.get()));
-    m_impl->changed(all);
+    m_impl->changed({ 0, 0, m_impl->width, m_impl->height });
 }
 
 PictureBox::~PictureBox()
@@ -277,7 +295,7 @@ void PictureBox::clear()
     const RECT all { 0, 0, m_impl->width, m_impl->height };
     if (!FillRect(m_impl->memory.get(), &all, m_impl->background.get()))
         raiseToolkitError("the picture could not be cleared");
-    m_impl->changed(all);
+    m_impl->changed({ 0, 0, m_impl->width, m_impl->height });
 }
 
 void PictureBox::drawLine(float x1, float y1, float x2, float y2, Colour colour)

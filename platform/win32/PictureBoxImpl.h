@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Colour.h"
+#include "platform/Layout.h"
 #include "platform/PictureBox.h"
 #include "platform/Window.h"
 #include "platform/win32/DeviceContext.h"
@@ -37,8 +38,15 @@ struct PictureBox::Impl
 
     void setPixel(std::int32_t x, std::int32_t y, Colour colour);
 
+    // A clean picture of the size that the place has at the form's resolution, in place of the
+    // one there was; the one there was stays when it cannot be made.
+    void makePicture();
+    // The same once the window has been laid out at another resolution, shown whole.
+    void rescale();
+
     HWND handle { nullptr };
     Window::Impl* form { nullptr };
+    TwipRect place;
     // The sunken edge's width: 2 pixels at 96 dpi, scaled with the screen like everything else.
     int edge { 2 };
     int width { 0 };

@@ -5,6 +5,7 @@
 #include "platform/SeamPoints.h"
 #include "platform/win32/DpiCalls.h"
 #include "platform/win32/MessageLoop.h"
+#include "platform/win32/PictureBoxImpl.h"
 #include "platform/win32/Text.h"
 #include "platform/win32/TimerImpl.h"
 #include "platform/win32/Twips.h"
@@ -87,6 +88,7 @@ HWND Window::Impl::createControl(const wchar_t* className, const std::wstring& t
     if (!control)
         raiseToolkitError("a control could not be created");
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
+    controlPlaces.emplace_back(control, place.rect);
     if (!(style & WS_TABSTOP))
         return control;
     const auto placed = insertInTabOrder(tabOrder, place.tabIndex, control);
@@ -100,6 +102,7 @@ HWND Window::Impl::createControl(const wchar_t* className, const std::wstring& t
 void Window::Impl::forget(HWND control)
 {
     std::erase_if(tabOrder, [control](const auto& entry) { return entry.second == control; });
+    std::erase_if(controlPlaces, [control](const auto& entry) { return entry.first == control; });
     clickHandlers.erase(GetDlgCtrlID(control));
     if (lastFocus == control)
         lastFocus = nullptr;
@@ -170,6 +173,62 @@ void Window::Impl::resizeBack() const
         SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
+SIZE Window::Impl::frameAt(UINT atDpi) const
+{
+    RECT rect { 0, 0, win32::twipsToPixels(clientTwips.cx, atDpi),
+        win32::twipsToPixels(clientTwips.cy, atDpi) };
+    // Fails only for a window that is gone; the frame then keeps the client area's size, which
+    // the layout's tests would show.
+    win32::DpiCalls::system().adjustWindowRectExForDpi(
+        &rect, FormStyle, FALSE, FormExtendedStyle, atDpi);
+    return { rect.right - rect.left, rect.bottom - rect.top };
+}
+
+void Window::Impl::layOut()
+{
+    // The controls take the new font before the old one goes.
+    win32::OwnedFont replaced = std::exchange(font, dialogFont(dpi));
+    const auto shown = reinterpret_cast<WPARAM>(font.get());
+    SendMessageW(handle, WM_SETFONT, shown, FALSE);
+    for (const auto& [control, rect] : controlPlaces) {
+        SendMessageW(control, WM_SETFONT, shown, TRUE);
+        const RECT at = pixelsOf(rect);
+        // Fails only for a control that is gone, which shows nothing.
+        SetWindowPos(control, nullptr, at.left, at.top, at.right - at.left, at.bottom - at.top,
+            SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    for (PictureBox::Impl* picture : pictures)
+        picture->rescale();
+}
+
+void Window::Impl::loadIcons()
+{
+    if (iconName.empty())
+        return;
+    // The icons it replaces, if any, go once the window has let go of them with the messages
+    // below.
+    win32::OwnedIcon replacedBig = std::exchange(bigIcon, loadIcon(iconName, SM_CXICON, dpi));
+    win32::OwnedIcon replacedSmall = std::exchange(smallIcon, loadIcon(iconName, SM_CXSMICON, dpi));
+    SendMessageW(handle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon.get()));
+    SendMessageW(handle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon.get()));
+}
+
+void Window::Impl::rescale(UINT newDpi, const RECT& suggested)
+{
+    dpi = newDpi;
+    frame = frameAt(dpi);
+    // What a picture could not be made at its new size is reported as a handler's error; the
+    // rest is laid out all the same.
+    callHandler([this] { layOut(); });
+    loadIcons();
+    // At the suggested place, and at the size that the system asked for before it suggested
+    // one; a window that keeps its size has that one in any case.
+    SetWindowPos(handle, nullptr, suggested.left, suggested.top, frame.cx, frame.cy,
+        SWP_NOZORDER | SWP_NOACTIVATE);
+    if (events)
+        events->rescaled();
+}
+
 LRESULT Window::Impl::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
@@ -198,6 +257,14 @@ LRESULT Window::Impl::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_TIMER:
         if (wParam == ResizeBackTimer)
             resizeBack();
+        return 0;
+    case WM_GETDPISCALEDSIZE:
+        // The frame at the other resolution is the one that a start there would give, rather
+        // than this one's pixels scaled.
+        *reinterpret_cast<SIZE*>(lParam) = frameAt(static_cast<UINT>(LOWORD(wParam)));
+        return TRUE;
+    case WM_DPICHANGED:
+        rescale(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
         return 0;
     case WM_GETMINMAXINFO:
         keepSize(*reinterpret_cast<MINMAXINFO*>(lParam));
@@ -242,13 +309,9 @@ Window::Window(
     // The frame's size follows from the client area's at the resolution of the screen that the
     // system chose for the window.
     m_impl->dpi = win32::DpiCalls::system().dpiForWindow(m_impl->handle);
-    RECT frame { 0, 0, win32::twipsToPixels(clientWidthTwips, m_impl->dpi),
-        win32::twipsToPixels(clientHeightTwips, m_impl->dpi) };
-    // Both fail only for a window that is gone, and this one was just made; the frame then keeps
-    // the client area's size, which the layout's tests would show.
-    win32::DpiCalls::system().adjustWindowRectExForDpi(
-        &frame, FormStyle, FALSE, FormExtendedStyle, m_impl->dpi);
-    m_impl->frame = { frame.right - frame.left, frame.bottom - frame.top };
+    m_impl->clientTwips = { clientWidthTwips, clientHeightTwips };
+    m_impl->frame = m_impl->frameAt(m_impl->dpi);
+    // Fails only for a window that is gone, and this one was just made.
     SetWindowPos(m_impl->handle, nullptr, 0, 0, m_impl->frame.cx, m_impl->frame.cy,
         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     keepMoveAndClose(m_impl->handle);
@@ -270,17 +333,8 @@ void Window::setIcon(const std::string& name)
 {
     // The program's icon resource, at the sizes the title bar and the task switcher take. A
     // program without it keeps the system's default icon.
-    const std::wstring resource = win32::toWide(name);
-    // The icons it replaces, if any, go once the window has let go of them with the messages
-    // below.
-    win32::OwnedIcon replacedBig
-        = std::exchange(m_impl->bigIcon, loadIcon(resource, SM_CXICON, m_impl->dpi));
-    win32::OwnedIcon replacedSmall
-        = std::exchange(m_impl->smallIcon, loadIcon(resource, SM_CXSMICON, m_impl->dpi));
-    SendMessageW(
-        m_impl->handle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_impl->bigIcon.get()));
-    SendMessageW(
-        m_impl->handle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_impl->smallIcon.get()));
+    m_impl->iconName = win32::toWide(name);
+    m_impl->loadIcons();
 }
 
 void Window::show()
