@@ -3,6 +3,7 @@
 #include "app/FormLayout.h"
 #include "platform/runtime/Numeric.h"
 #include "platform/system/Application.h"
+#include "platform/system/FormStart.h"
 #include "platform/system/SystemCalls.h"
 #include "sweep/Sampler.h"
 
@@ -29,9 +30,21 @@ OscilloscopeForm::OscilloscopeForm()
     Signal.setAccessibleName("Scope");
     window.onLoad([this] { Form_Load(); });
     window.onUnload([this](std::int16_t& Cancel) { Form_Unload(Cancel); });
+    window.onRescale([this] { Form_Rescale(); });
     cmdBtn.onClick([this](const std::int16_t& Index) { cmdBtn_Click(Index); });
     Command1.onClick([this] { Command1_Click(); });
     Timer1.onTick([this] { Timer1_Timer(); });
+}
+
+std::unique_ptr<OscilloscopeForm> OscilloscopeForm::open()
+{
+    std::unique_ptr<OscilloscopeForm> form;
+    const bool opened { platform::openForm([&form] {
+        form = std::make_unique<OscilloscopeForm>();
+        form->show();
+    }) };
+    // A window that failed while it was shown goes too.
+    return opened ? std::move(form) : nullptr;
 }
 
 void OscilloscopeForm::cmdBtn_Click(const std::int16_t& Index)
@@ -67,6 +80,8 @@ void OscilloscopeForm::Form_Unload(std::int16_t&)
 }
 
 void OscilloscopeForm::Form_Load() { Timer1.setInterval(SamplerInterval); }
+
+void OscilloscopeForm::Form_Rescale() { sweep::restartOnNewPicture(*this); }
 
 void OscilloscopeForm::Timer1_Timer() { ReadCursor(); }
 

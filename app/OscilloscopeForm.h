@@ -12,12 +12,16 @@
 #include "sweep/SweepState.h"
 
 #include <cstdint>
+#include <memory>
 
 // The program's one window: a two-trace scope driven by the mouse pointer's position.
 class OscilloscopeForm final : public sweep::SweepState
 {
 public:
     OscilloscopeForm();
+    // The window built and shown; null after a run-time error while it was, which has then been
+    // reported, and the program can only fail.
+    static std::unique_ptr<OscilloscopeForm> open();
 
     OscilloscopeForm(const OscilloscopeForm&) = delete;
     OscilloscopeForm& operator=(const OscilloscopeForm&) = delete;
@@ -50,6 +54,7 @@ private:
     void Command1_Click();
     void Form_Unload(std::int16_t& Cancel);
     void Form_Load();
+    void Form_Rescale();
     void Timer1_Timer();
     void ReadCursor();
 };

@@ -4,7 +4,9 @@
 int main()
 {
     platform::Application application;
-    OscilloscopeForm form;
-    form.show();
+    // Without its window the program has nothing to do; the error has been reported.
+    const auto form = OscilloscopeForm::open();
+    if (!form)
+        return 1;
     return application.exec();
 }

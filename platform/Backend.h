@@ -44,6 +44,10 @@ void runPendingEvents();
 // one, and a message box naming it.
 void showRuntimeError(const RuntimeError& error) noexcept;
 
+// The report of an error raised while the window was built, before any handler ran: as the
+// system's other refusals of a start are reported.
+void showStartError(const RuntimeError& error) noexcept;
+
 } // namespace backend
 
 } // namespace platform

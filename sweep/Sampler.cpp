@@ -91,4 +91,11 @@ void sample(SweepState& state, const SweepWindow& window, const std::int16_t& pe
     } while (state.SweepRestart);
 }
 
+void restartOnNewPicture(SweepState& state)
+{
+    // With no sweep to take it up, the next Start would only find it.
+    if (state.ActiveSweeps > 0)
+        state.SweepRestart = true;
+}
+
 } // namespace sweep

@@ -25,4 +25,8 @@ struct SweepWindow
 // of a step. Its event pumps may run any handler, a further sweep on the same state included.
 void sample(SweepState& state, const SweepWindow& window, const std::int16_t& period);
 
+// The picture has been made anew at another size: a running sweep finishes its step and starts
+// over on it, as after a Start at the nesting bound.
+void restartOnNewPicture(SweepState& state);
+
 } // namespace sweep

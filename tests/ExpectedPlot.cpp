@@ -20,8 +20,12 @@ int innerPixels(std::int32_t twips, double scale)
 } // namespace
 
 ExpectedPlot::ExpectedPlot(const platform::Window& window)
+    : ExpectedPlot { platform::testing::dotsPerInch(window) }
+{ }
+
+ExpectedPlot::ExpectedPlot(std::int32_t dotsPerInch)
 {
-    const double scale = platform::testing::dotsPerInch(window) / 96.0;
+    const double scale = dotsPerInch / 96.0;
     m_width = innerPixels(layout::SignalPlace.rect.width, scale);
     m_height = innerPixels(layout::SignalPlace.rect.height, scale);
 }

@@ -13,6 +13,8 @@ class ExpectedPlot final
 {
 public:
     explicit ExpectedPlot(const platform::Window& window);
+    // The same on a screen of that many dots per inch.
+    explicit ExpectedPlot(std::int32_t dotsPerInch);
 
     // The picture's inner area in the screen's pixels.
     int width() const { return m_width; }

@@ -28,6 +28,11 @@ public:
         m_events.onUnload(std::move(handler));
     }
 
+    // Runs once the window has been laid out anew for a screen of another resolution, as it
+    // would have been made there: every picture box is then clean, at its new size. A backend
+    // whose toolkit scales the window itself never runs it.
+    void onRescale(std::function<void()> handler) { m_events.onRescale(std::move(handler)); }
+
     // The icon of the title bar and the desktop: one of the program's own, by name.
     void setIcon(const std::string& name);
 

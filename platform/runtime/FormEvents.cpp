@@ -26,4 +26,10 @@ bool FormEvents::unload() const
     return cancel == 0;
 }
 
+void FormEvents::rescaled() const
+{
+    if (m_rescale)
+        callHandler(m_rescale);
+}
+
 } // namespace platform

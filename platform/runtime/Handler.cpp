@@ -7,13 +7,22 @@ namespace platform {
 
 void callHandler(const std::function<void()>& handler) noexcept
 {
+    // Whether it ran to its end is the report's to say.
+    static_cast<void>(callHandler(handler, reportRuntimeError));
+}
+
+bool callHandler(const std::function<void()>& handler,
+    void (*report)(const RuntimeError& error) noexcept) noexcept
+{
     try {
         handler();
+        return true;
     } catch (const RuntimeError& error) {
-        reportRuntimeError(error);
+        report(error);
     } catch (const std::exception& error) {
-        reportRuntimeError(RuntimeError { ErrorKind::ToolkitOperation, error.what() });
+        report(RuntimeError { ErrorKind::ToolkitOperation, error.what() });
     }
+    return false;
 }
 
 void reportRuntimeError(const RuntimeError& error) noexcept

@@ -54,6 +54,17 @@ public:
     virtual void report(const RuntimeError& error) = 0;
 };
 
+// What the system makes for a window and may refuse for want of its resources: the window, one
+// of its controls, a picture's image and a timer.
+enum class Creation
+{
+    Nothing,
+    Window,
+    Control,
+    Picture,
+    Timer,
+};
+
 struct Seams
 {
     TickSource* tickSource { nullptr };
@@ -75,10 +86,16 @@ struct Seams
     // backend has neither question.
     int screenBitsPerPixel { 0 };
     std::optional<bool> underWine {};
+    // The one creation that the system is to refuse, so that a test reaches the error of a
+    // window built part way.
+    Creation refusedCreation { Creation::Nothing };
 };
 
 // The seams in force. Each program links exactly one definition: the shipped program the one in
 // ShippedSeams.cpp, where nothing is replaced, and tests and benchmarks the testing library's.
 const Seams& seams();
+
+// Whether the system is to refuse this creation, as it does when out of its resources.
+inline bool refused(Creation creation) { return seams().refusedCreation == creation; }
 
 } // namespace platform

@@ -30,6 +30,7 @@ void setErrorReporter(ErrorReporter* reporter)
 }
 void setStackGauge(StackGauge* gauge) { state().stackGauge = gauge; }
 void holdTimers(bool held) { state().timersHeld = held; }
+void refuseCreation(Creation creation) { state().refusedCreation = creation; }
 void drawOffscreen(bool offscreen) { state().offscreen = offscreen; }
 void takeScreenBitsPerPixel(int bits) { state().screenBitsPerPixel = bits; }
 void takeUnderWine(std::optional<bool> underWine) { state().underWine = underWine; }

@@ -1,5 +1,8 @@
 // The read-outs, and the ways a person ends the program.
 #include "KorvaneTest.h"
+#include "ProgramUnderTest.h"
+
+#include <iostream>
 
 namespace e2e {
 
@@ -58,6 +61,36 @@ TEST_P(ReadoutTest, ReadoutsShowThePointersScreenPosition)
 
 INSTANTIATE_TEST_SUITE_P(States, ReadoutTest, ::testing::Values(false, true),
     [](const auto& tested) { return std::string { tested.param ? "DuringASweep" : "Idle" }; });
+
+// Typing costs the program no more than the tick's replacement of what was typed: once a long
+// burst has reached the window, the read-outs show the pointer again at once, not after the
+// program has worked through a backlog of keys.
+TEST_F(KorvaneTest, ReadoutsShowThePointerAgainSoonAfterATypedBurst)
+{
+    // Under Wine each key still costs the program about ten calls to the Wine server on its way
+    // in: on a loaded machine the read-outs took 0.5 to 1.5 s after such a burst, now and then
+    // more than 3 (4.6 to 6 s before a burst went in as one replacement, which the Windows
+    // backend's own tests check).
+    if (underWine())
+        GTEST_SKIP() << "under Wine the keys' own way in takes up to seconds for such a burst";
+    const Milliseconds patience { 1000 };
+    const ScreenPoint pointer { 321, 456 };
+    click(Control::XReadout);
+    movePointer(pointer);
+    ASSERT_TRUE(focusedReadoutShows(pointer.x, Milliseconds { 10000 }));
+    std::string burst;
+    while (burst.size() < 5000)
+        burst += "korvane ";
+    burst.resize(5000);
+    const auto typing = std::chrono::steady_clock::now();
+    input().run({ "type", "--delay", "0", burst });
+    const auto typed = std::chrono::steady_clock::now();
+    const auto result = focusedReadoutShows(pointer.x, patience);
+    const auto typingTook = std::chrono::duration_cast<Milliseconds>(typed - typing).count();
+    EXPECT_TRUE(result) << "typing took " << typingTook << " ms";
+    std::cout << "typed in " << typingTook << " ms; read-out " << result.message() << "\n";
+    EXPECT_TRUE(readoutShows(Control::YReadout, pointer, pointer.y));
+}
 
 enum class Ending
 {

@@ -275,17 +275,31 @@ std::optional<std::string> KorvaneTest::copiedReadout()
 {
     click(box);
     movePointer(pointer);
+    return focusedReadoutShows(expected, ReadoutPatience);
+}
+
+::testing::AssertionResult KorvaneTest::focusedReadoutShows(int expected, Milliseconds patience)
+{
     const std::string wanted { std::to_string(expected) };
-    const auto deadline = std::chrono::steady_clock::now() + ReadoutPatience;
+    const auto start = std::chrono::steady_clock::now();
+    const auto deadline = start + patience;
     std::string shown;
     do {
         shown = copiedReadout().value_or(shown);
-        if (shown == wanted)
-            return ::testing::AssertionSuccess();
+        if (shown == wanted) {
+            const auto took = std::chrono::duration_cast<Milliseconds>(
+                std::chrono::steady_clock::now() - start);
+            return ::testing::AssertionSuccess() << "shown after " << took.count() << " ms";
+        }
     } while (std::chrono::steady_clock::now() < deadline);
+    // Appended: GCC 12 at -O2 takes a literal added to a short string's copy for a read past
+    // its end (-Warray-bounds).
+    std::string cut { shown.substr(0, 40) };
+    if (cut.size() < shown.size())
+        cut.append("...");
     return ::testing::AssertionFailure()
-        << "the read-out shows \"" << shown << "\", not " << wanted << ", "
-        << ReadoutPatience.count() << " ms after the pointer moved";
+        << "the read-out shows \"" << cut << "\" (" << shown.size() << " characters), not "
+        << wanted << ", " << patience.count() << " ms after the pointer moved";
 }
 
 std::optional<int> KorvaneTest::exitStatus(Milliseconds timeout)

@@ -4,6 +4,7 @@
 #include "platform/qt/controls/Twips.h"
 #include "platform/qt/controls/WindowImpl.h"
 #include "platform/runtime/RuntimeError.h"
+#include "platform/seams/Seams.h"
 
 #include <QPainter>
 #include <cmath>
@@ -35,6 +36,10 @@ PictureBox::PictureBox(Window& window, const ControlPlace& place, Colour backgro
 {
     m_impl->widget = new qt::PictureBoxWidget { window.impl().widget.get(),
         qt::twipsToPixels(place.rect), toQColor(background) };
+    // An image that the toolkit could not allocate is null; the widget goes with the window.
+    const QSize inner = m_impl->widget->contentsRect().size();
+    if (refused(Creation::Picture) || (m_impl->widget->image().isNull() && !inner.isEmpty()))
+        raiseToolkitError("the picture box's picture could not be made");
     window.impl().place(*m_impl->widget, place);
     m_deviceContext = std::make_unique<DeviceContext>(m_impl->widget);
 }

@@ -9,6 +9,9 @@ namespace platform {
 Timer::Timer(Window&, std::int32_t intervalMilliseconds)
     : m_impl { std::make_unique<Impl>() }
 {
+    // The toolkit asks the system for a timer only when it starts; only a test refuses one here.
+    if (refused(Creation::Timer))
+        raiseToolkitError("no timer");
     // A coarse timer may fire up to 5% late; the sampler asks for every millisecond.
     m_impl->timer.setTimerType(Qt::PreciseTimer);
     QObject::connect(

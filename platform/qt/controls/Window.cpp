@@ -6,6 +6,8 @@
 #include "platform/qt/controls/WindowFont.h"
 #include "platform/qt/controls/WindowImpl.h"
 #include "platform/qt/system/ScreenFit.h"
+#include "platform/runtime/RuntimeError.h"
+#include "platform/seams/Seams.h"
 
 #include <QFile>
 
@@ -13,6 +15,10 @@ namespace platform {
 
 void Window::Impl::place(QWidget& control, const ControlPlace& place)
 {
+    // The toolkit makes a control without asking the system; only a test refuses one. The
+    // widget goes with the window.
+    if (refused(Creation::Control))
+        raiseToolkitError("a control could not be created");
     control.setGeometry(qt::twipsToPixels(place.rect));
     if (control.focusPolicy() == Qt::NoFocus)
         return;
@@ -31,6 +37,10 @@ Window::Window(
     const std::string& title, std::int32_t clientWidthTwips, std::int32_t clientHeightTwips)
     : m_impl { std::make_unique<Impl>() }
 {
+    // The toolkit's own failure to make a window ends the program in the toolkit; only a test
+    // refuses one here.
+    if (refused(Creation::Window))
+        raiseToolkitError("the window could not be created");
     const QSize clientSize { qt::twipsToPixels(clientWidthTwips),
         qt::twipsToPixels(clientHeightTwips) };
     qt::checkWindowFitsScreen(clientSize);

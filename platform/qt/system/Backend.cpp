@@ -91,4 +91,11 @@ void showRuntimeError(const RuntimeError& error) noexcept
     }
 }
 
+void showStartError(const RuntimeError& error) noexcept
+{
+    // One line, as every other start that cannot work ends: no window of the program is shown
+    // yet for a box to stand for. A line that cannot be written leaves only the status to say it.
+    static_cast<void>(std::fprintf(stderr, "korvane: run-time error: %s\n", error.what()));
+}
+
 } // namespace platform::backend

@@ -1,6 +1,7 @@
 #include "platform/controls/PictureBox.h"
 
 #include "platform/runtime/RuntimeError.h"
+#include "platform/seams/Seams.h"
 #include "platform/win32/controls/PictureBoxImpl.h"
 #include "platform/win32/controls/Text.h"
 #include "platform/win32/controls/Twips.h"
@@ -29,7 +30,7 @@ int penCoordinate(float value, int penWidth)
 
 // Top-down, 32 bits a pixel: row y of the picture starts at its bits + y * width. Drawing goes
 // through the memory device context, so the bits' address is not kept.
-HBITMAP createBitmap(HDC memory, int width, int height)
+win32::OwnedBitmap createBitmap(HDC memory, int width, int height)
 {
     BITMAPINFO format {};
     format.bmiHeader.biSize = sizeof format.bmiHeader;
@@ -39,7 +40,9 @@ HBITMAP createBitmap(HDC memory, int width, int height)
     format.bmiHeader.biBitCount = 32;
     format.bmiHeader.biCompression = BI_RGB;
     void* bits { nullptr };
-    return CreateDIBSection(memory, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
+    return win32::OwnedBitmap { refused(Creation::Picture)
+            ? nullptr
+            : CreateDIBSection(memory, &format, DIB_RGB_COLORS, &bits, nullptr, 0) };
 }
 
 } // namespace
@@ -112,10 +115,14 @@ bool PictureBox::Impl::moveOnScreen(const RECT& target, POINT offset)
     OffsetRect(&landed, offset.x, offset.y);
     IntersectRect(&landed, &landed, &span);
 
-    const HRGN owed = CreateRectRgn(0, 0, 0, 0);
-    const HRGN unfilled = CreateRectRgn(0, 0, 0, 0);
-    const HRGN block = CreateRectRgnIndirect(&target);
-    const HRGN strayed = CreateRectRgnIndirect(&landed);
+    const win32::OwnedRegion owedRegion { CreateRectRgn(0, 0, 0, 0) };
+    const win32::OwnedRegion unfilledRegion { CreateRectRgn(0, 0, 0, 0) };
+    const win32::OwnedRegion blockRegion { CreateRectRgnIndirect(&target) };
+    const win32::OwnedRegion strayedRegion { CreateRectRgnIndirect(&landed) };
+    const HRGN owed = owedRegion.get();
+    const HRGN unfilled = unfilledRegion.get();
+    const HRGN block = blockRegion.get();
+    const HRGN strayed = strayedRegion.get();
     bool moved = owed && unfilled && block && strayed && GetUpdateRgn(handle, owed, FALSE) != ERROR
         && ScrollWindowEx(handle, offset.x, offset.y, &span, &span, unfilled, nullptr, 0) != ERROR;
     if (moved) {
@@ -127,9 +134,6 @@ bool PictureBox::Impl::moveOnScreen(const RECT& target, POINT offset)
         // Fails only for a window that is gone, which then shows nothing anyway.
         InvalidateRgn(handle, unfilled, FALSE);
     }
-    // Each fails only for a region that was never made.
-    for (const HRGN region : { owed, unfilled, block, strayed })
-        DeleteObject(region);
     return moved;
 }
 
@@ -151,8 +155,8 @@ void PictureBox::Impl::paint(HDC target, const RECT& area) const
     if (!IntersectRect(&part, &area, &inner))
         return;
     // A copy that fails leaves the screen as it was until the next paint.
-    BitBlt(target, part.left, part.top, part.right - part.left, part.bottom - part.top, memory,
-        part.left - edge, part.top - edge, SRCCOPY);
+    BitBlt(target, part.left, part.top, part.right - part.left, part.bottom - part.top,
+        memory.get(), part.left - edge, part.top - edge, SRCCOPY);
 }
 
 void PictureBox::Impl::paintEdge(HDC target) const
@@ -168,6 +172,34 @@ void PictureBox::Impl::paintEdge(HDC target) const
         DrawEdge(target, &ring, i < outer ? BDR_SUNKENOUTER : BDR_SUNKENINNER, BF_RECT);
         InflateRect(&ring, -1, -1);
     }
+}
+
+void PictureBox::Impl::makePicture()
+{
+    const int newEdge = win32::scaledFrom96(EdgeAt96Dpi, form->dpi);
+    const RECT outer = form->pixelsOf(place);
+    const int newWidth = std::max(0, static_cast<int>(outer.right - outer.left) - 2 * newEdge);
+    const int newHeight = std::max(0, static_cast<int>(outer.bottom - outer.top) - 2 * newEdge);
+    win32::OwnedBitmap made = createBitmap(memory.get(), newWidth, newHeight);
+    if (!made)
+        raiseToolkitError("the picture box's picture could not be made");
+    // The bitmap it replaces, or the context's own, goes once the context has let go of it.
+    SelectObject(memory.get(), made.get());
+    bitmap = std::move(made);
+    edge = newEdge;
+    width = newWidth;
+    height = newHeight;
+    const RECT all { 0, 0, width, height };
+    if (!FillRect(memory.get(), &all, background.get()))
+        raiseToolkitError("the picture could not be cleared");
+}
+
+void PictureBox::Impl::rescale()
+{
+    makePicture();
+    SetRectEmpty(&unshown);
+    // The edge too is drawn anew, at its new width. Fails only for a window that is gone.
+    InvalidateRect(handle, nullptr, FALSE);
 }
 
 LRESULT PictureBox::Impl::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
@@ -202,25 +234,21 @@ PictureBox::PictureBox(Window& window, const ControlPlace& place, Colour backgro
     : m_impl { std::make_unique<Impl>() }
 {
     auto& form = window.impl();
-    m_impl->edge = win32::scaledFrom96(EdgeAt96Dpi, form.dpi);
-    const RECT outer = form.pixelsOf(place.rect);
-    m_impl->width = std::max(0, static_cast<int>(outer.right - outer.left) - 2 * m_impl->edge);
-    m_impl->height = std::max(0, static_cast<int>(outer.bottom - outer.top) - 2 * m_impl->edge);
-
-    m_impl->memory = CreateCompatibleDC(nullptr);
-    const HBITMAP bitmap = createBitmap(m_impl->memory, m_impl->width, m_impl->height);
-    m_impl->background = CreateSolidBrush(toColorRef(background));
-    if (!m_impl->memory || !bitmap || !m_impl->background)
+    m_impl->form = &form;
+    m_impl->place = place.rect;
+    // What is made before a failure goes with it: the window, made last, is the only step
+    // after which nothing fails.
+    m_impl->memory.reset(CreateCompatibleDC(nullptr));
+    m_impl->background.reset(CreateSolidBrush(toColorRef(background)));
+    if (!m_impl->memory || !m_impl->background)
         raiseToolkitError("the picture box's picture could not be made");
-    m_impl->bitmap = bitmap;
-    m_impl->replacedBitmap = SelectObject(m_impl->memory, m_impl->bitmap);
+    m_impl->makePicture();
+    m_deviceContext = std::make_unique<DeviceContext>(*m_impl);
 
     m_impl->handle = form.createControl(win32::PictureClass, L"", WS_TABSTOP, 0, place);
-    m_impl->form = &form;
     form.pictures.push_back(m_impl.get());
     SetWindowLongPtrW(m_impl->handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(m_impl.get()));
-    m_deviceContext = std::make_unique<DeviceContext>(*m_impl);
-    clear();
+    m_impl->changed({ 0, 0, m_impl->width, m_impl->height });
 }
 
 PictureBox::~PictureBox()
@@ -232,11 +260,6 @@ PictureBox::~PictureBox()
         // Fails only for a window that is already gone.
         DestroyWindow(m_impl->handle);
     }
-    // Each fails only for what was never made, and then there is nothing to free.
-    SelectObject(m_impl->memory, m_impl->replacedBitmap);
-    DeleteObject(m_impl->bitmap);
-    DeleteDC(m_impl->memory);
-    DeleteObject(m_impl->background);
 }
 
 float PictureBox::innerWidth() const
@@ -255,9 +278,9 @@ void PictureBox::clear()
 {
     m_impl->live();
     const RECT all { 0, 0, m_impl->width, m_impl->height };
-    if (!FillRect(m_impl->memory, &all, m_impl->background))
+    if (!FillRect(m_impl->memory.get(), &all, m_impl->background.get()))
         raiseToolkitError("the picture could not be cleared");
-    m_impl->changed(all);
+    m_impl->changed({ 0, 0, m_impl->width, m_impl->height });
 }
 
 void PictureBox::drawLine(float x1, float y1, float x2, float y2, Colour colour)
@@ -268,19 +291,19 @@ void PictureBox::drawLine(float x1, float y1, float x2, float y2, Colour colour)
     const POINT to { penCoordinate(x2, width), penCoordinate(y2, width) };
     // A round-capped pen, the system's default for wide ones: its ends stay within the pixels
     // about each end point, so that a segment ending in a column reaches no further right.
-    const HPEN pen = CreatePen(PS_SOLID, width, toColorRef(colour));
+    const win32::OwnedPen pen { CreatePen(PS_SOLID, width, toColorRef(colour)) };
     if (!pen)
         raiseToolkitError("no pen for the line");
-    const HGDIOBJ replaced = SelectObject(m_impl->memory, pen);
-    const bool drawn
-        = MoveToEx(m_impl->memory, from.x, from.y, nullptr) && LineTo(m_impl->memory, to.x, to.y);
+    const HDC memory = m_impl->memory.get();
+    const HGDIOBJ replaced = SelectObject(memory, pen.get());
+    const bool drawn = MoveToEx(memory, from.x, from.y, nullptr) && LineTo(memory, to.x, to.y);
     // A one-pixel line stops short of its end point; the toolkit's lines include it. Outside the
     // picture it is clipped.
     if (drawn && width == 1)
-        SetPixelV(m_impl->memory, to.x, to.y, toColorRef(colour));
-    // Putting back the pen that was there and freeing this one cannot fail for a live pen.
-    SelectObject(m_impl->memory, replaced);
-    DeleteObject(pen);
+        SetPixelV(memory, to.x, to.y, toColorRef(colour));
+    // Putting back the pen that was there, before this one is freed, cannot fail for a live
+    // pen.
+    SelectObject(memory, replaced);
     if (!drawn)
         raiseToolkitError("the line could not be drawn");
     const int reach = width;

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "platform/controls/Colour.h"
+#include "platform/controls/Layout.h"
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/Window.h"
+#include "platform/win32/OwnedHandle.h"
 #include "platform/win32/Win32.h"
 #include "platform/win32/controls/DeviceContext.h"
 
@@ -34,16 +36,24 @@ struct PictureBox::Impl
     void paint(HDC target, const RECT& area) const;
     void paintEdge(HDC target) const;
 
+    // A clean picture of the size that the place has at the form's resolution, in place of the
+    // one there was; the one there was stays when it cannot be made.
+    void makePicture();
+    // The same once the window has been laid out at another resolution, shown whole.
+    void rescale();
+
     HWND handle { nullptr };
     Window::Impl* form { nullptr };
+    TwipRect place;
     // The sunken edge's width: 2 pixels at 96 dpi, scaled with the screen like everything else.
     int edge { 2 };
     int width { 0 };
     int height { 0 };
-    HDC memory { nullptr };
-    HBITMAP bitmap { nullptr };
-    HGDIOBJ replacedBitmap { nullptr };
-    HBRUSH background { nullptr };
+    // The picture outlives the device context that holds it: a bitmap is freed only once no
+    // context holds it, and the context's own goes with the context.
+    win32::OwnedBitmap bitmap;
+    win32::OwnedMemoryDc memory;
+    win32::OwnedBrush background;
     // In the window's coordinates. Asking the system for each drawing's paint costs more than
     // the drawing under Wine, so the event pump asks once a pass for all that changed.
     RECT unshown {};

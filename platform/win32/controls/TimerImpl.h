@@ -3,6 +3,7 @@
 #include "platform/controls/Timer.h"
 #include "platform/controls/Window.h"
 #include "platform/runtime/Handler.h"
+#include "platform/win32/OwnedHandle.h"
 #include "platform/win32/Win32.h"
 
 #include <cstdint>
@@ -23,7 +24,7 @@ struct Timer::Impl
         ticking = false;
     }
 
-    HANDLE handle { nullptr };
+    win32::OwnedKernelHandle handle;
     std::function<void()> tickHandler;
     // The handler never runs inside itself, also when it pumps events.
     bool ticking { false };

@@ -2,6 +2,8 @@
 
 #include "platform/runtime/Handler.h"
 #include "platform/runtime/RuntimeError.h"
+#include "platform/seams/Seams.h"
+#include "platform/win32/controls/PictureBoxImpl.h"
 #include "platform/win32/controls/Text.h"
 #include "platform/win32/controls/TimerImpl.h"
 #include "platform/win32/controls/Twips.h"
@@ -15,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
+#include <utility>
 
 namespace platform {
 
@@ -32,7 +35,7 @@ constexpr UINT ResizeBackDelayMilliseconds { 150 };
 // The system's default dialog font, at the window's resolution rather than the system's: its
 // size in whole points, as a dialog's template gives it, made into pixels for the window. The
 // stock font's pixel height is rounded at the system's resolution, so the points are truncated.
-HFONT dialogFont(UINT dpi)
+win32::OwnedFont dialogFont(UINT dpi)
 {
     LOGFONTW font {};
     if (GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof font, &font) == 0)
@@ -40,7 +43,7 @@ HFONT dialogFont(UINT dpi)
     const int points
         = std::abs(font.lfHeight) * 72 / static_cast<int>(win32::DpiCalls::system().dpiForSystem());
     font.lfHeight = -MulDiv(points, static_cast<int>(dpi), 72);
-    return CreateFontIndirectW(&font);
+    return win32::OwnedFont { CreateFontIndirectW(&font) };
 }
 
 // A dialog's system menu: Move and Close. The other commands would do nothing for a fixed frame.
@@ -53,11 +56,11 @@ void keepMoveAndClose(HWND window)
     }
 }
 
-HICON loadIcon(const std::wstring& name, int metric, UINT dpi)
+win32::OwnedIcon loadIcon(const std::wstring& name, int metric, UINT dpi)
 {
     const int size = win32::DpiCalls::system().systemMetricsForDpi(metric, dpi);
-    return static_cast<HICON>(LoadImageW(
-        GetModuleHandleW(nullptr), name.c_str(), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+    return win32::OwnedIcon { static_cast<HICON>(LoadImageW(
+        GetModuleHandleW(nullptr), name.c_str(), IMAGE_ICON, size, size, LR_DEFAULTCOLOR)) };
 }
 
 } // namespace
@@ -78,13 +81,15 @@ HWND Window::Impl::createControl(const wchar_t* className, const std::wstring& t
 {
     const RECT at = pixelsOf(place.rect);
     const int id = nextControlId++;
-    const HWND control
-        = CreateWindowExW(extendedStyle, className, text.c_str(), WS_CHILD | WS_VISIBLE | style,
+    const HWND control = refused(Creation::Control)
+        ? nullptr
+        : CreateWindowExW(extendedStyle, className, text.c_str(), WS_CHILD | WS_VISIBLE | style,
             at.left, at.top, at.right - at.left, at.bottom - at.top, handle,
             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
     if (!control)
         raiseToolkitError("a control could not be created");
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
+    controlPlaces.emplace_back(control, place.rect);
     if (!(style & WS_TABSTOP))
         return control;
     const auto placed = insertInTabOrder(tabOrder, place.tabIndex, control);
@@ -98,6 +103,7 @@ HWND Window::Impl::createControl(const wchar_t* className, const std::wstring& t
 void Window::Impl::forget(HWND control)
 {
     std::erase_if(tabOrder, [control](const auto& entry) { return entry.second == control; });
+    std::erase_if(controlPlaces, [control](const auto& entry) { return entry.first == control; });
     clickHandlers.erase(GetDlgCtrlID(control));
     if (lastFocus == control)
         lastFocus = nullptr;
@@ -168,6 +174,62 @@ void Window::Impl::resizeBack() const
         SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
+SIZE Window::Impl::frameAt(UINT atDpi) const
+{
+    RECT rect { 0, 0, win32::twipsToPixels(clientTwips.cx, atDpi),
+        win32::twipsToPixels(clientTwips.cy, atDpi) };
+    // Fails only for a window that is gone; the frame then keeps the client area's size, which
+    // the layout's tests would show.
+    win32::DpiCalls::system().adjustWindowRectExForDpi(
+        &rect, FormStyle, FALSE, FormExtendedStyle, atDpi);
+    return { rect.right - rect.left, rect.bottom - rect.top };
+}
+
+void Window::Impl::layOut()
+{
+    // The controls take the new font before the old one goes.
+    win32::OwnedFont replaced = std::exchange(font, dialogFont(dpi));
+    const auto shown = reinterpret_cast<WPARAM>(font.get());
+    SendMessageW(handle, WM_SETFONT, shown, FALSE);
+    for (const auto& [control, rect] : controlPlaces) {
+        SendMessageW(control, WM_SETFONT, shown, TRUE);
+        const RECT at = pixelsOf(rect);
+        // Fails only for a control that is gone, which shows nothing.
+        SetWindowPos(control, nullptr, at.left, at.top, at.right - at.left, at.bottom - at.top,
+            SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    for (PictureBox::Impl* picture : pictures)
+        picture->rescale();
+}
+
+void Window::Impl::loadIcons()
+{
+    if (iconName.empty())
+        return;
+    // The icons it replaces, if any, go once the window has let go of them with the messages
+    // below.
+    win32::OwnedIcon replacedBig = std::exchange(bigIcon, loadIcon(iconName, SM_CXICON, dpi));
+    win32::OwnedIcon replacedSmall = std::exchange(smallIcon, loadIcon(iconName, SM_CXSMICON, dpi));
+    SendMessageW(handle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon.get()));
+    SendMessageW(handle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon.get()));
+}
+
+void Window::Impl::rescale(UINT newDpi, const RECT& suggested)
+{
+    dpi = newDpi;
+    frame = frameAt(dpi);
+    // What a picture could not be made at its new size is reported as a handler's error; the
+    // rest is laid out all the same.
+    callHandler([this] { layOut(); });
+    loadIcons();
+    // At the suggested place, and at the size that the system asked for before it suggested
+    // one; a window that keeps its size has that one in any case.
+    SetWindowPos(handle, nullptr, suggested.left, suggested.top, frame.cx, frame.cy,
+        SWP_NOZORDER | SWP_NOACTIVATE);
+    if (events)
+        events->rescaled();
+}
+
 LRESULT Window::Impl::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
@@ -190,6 +252,14 @@ LRESULT Window::Impl::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_TIMER:
         if (wParam == ResizeBackTimer)
             resizeBack();
+        return 0;
+    case WM_GETDPISCALEDSIZE:
+        // The frame at the other resolution is the one that a start there would give, rather
+        // than this one's pixels scaled.
+        *reinterpret_cast<SIZE*>(lParam) = frameAt(static_cast<UINT>(LOWORD(wParam)));
+        return TRUE;
+    case WM_DPICHANGED:
+        rescale(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
         return 0;
     case WM_GETMINMAXINFO:
         keepSize(*reinterpret_cast<MINMAXINFO*>(lParam));
@@ -218,33 +288,31 @@ Window::Window(
     m_impl->events = &m_events;
     m_impl->underWine = win32::WineHost::present();
     const HINSTANCE instance = GetModuleHandleW(nullptr);
-    m_impl->owner = CreateWindowExW(
-        0, win32::OwnerClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr);
-    m_impl->handle = CreateWindowExW(FormExtendedStyle, win32::FormClass,
-        win32::toWide(title).c_str(), FormStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-        CW_USEDEFAULT, m_impl->owner, nullptr, instance, m_impl.get());
-    if (!m_impl->owner || !m_impl->handle) {
-        // Whichever of the two was made goes with the failure; destroying null does nothing.
-        DestroyWindow(m_impl->owner);
+    m_impl->owner.reset(CreateWindowExW(
+        0, win32::OwnerClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr));
+    const HWND made = !m_impl->owner || refused(Creation::Window)
+        ? nullptr
+        : CreateWindowExW(FormExtendedStyle, win32::FormClass, win32::toWide(title).c_str(),
+            FormStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+            m_impl->owner.get(), nullptr, instance, m_impl.get());
+    // A window that failed while it was made is gone, whatever its procedure was given. The
+    // owner goes with the failure.
+    m_impl->handle = made;
+    if (!made)
         raiseToolkitError("the window could not be created");
-    }
     win32::enterForm(*m_impl);
 
     // The frame's size follows from the client area's at the resolution of the screen that the
     // system chose for the window.
     m_impl->dpi = win32::DpiCalls::system().dpiForWindow(m_impl->handle);
-    RECT frame { 0, 0, win32::twipsToPixels(clientWidthTwips, m_impl->dpi),
-        win32::twipsToPixels(clientHeightTwips, m_impl->dpi) };
-    // Both fail only for a window that is gone, and this one was just made; the frame then keeps
-    // the client area's size, which the layout's tests would show.
-    win32::DpiCalls::system().adjustWindowRectExForDpi(
-        &frame, FormStyle, FALSE, FormExtendedStyle, m_impl->dpi);
-    m_impl->frame = { frame.right - frame.left, frame.bottom - frame.top };
+    m_impl->clientTwips = { clientWidthTwips, clientHeightTwips };
+    m_impl->frame = m_impl->frameAt(m_impl->dpi);
+    // Fails only for a window that is gone, and this one was just made.
     SetWindowPos(m_impl->handle, nullptr, 0, 0, m_impl->frame.cx, m_impl->frame.cy,
         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     keepMoveAndClose(m_impl->handle);
     m_impl->font = dialogFont(m_impl->dpi);
-    SendMessageW(m_impl->handle, WM_SETFONT, reinterpret_cast<WPARAM>(m_impl->font), FALSE);
+    SendMessageW(m_impl->handle, WM_SETFONT, reinterpret_cast<WPARAM>(m_impl->font.get()), FALSE);
 }
 
 Window::~Window()
@@ -253,28 +321,16 @@ Window::~Window()
     // Each call here fails only for what is already gone, or null, and nothing is left to do.
     win32::leaveForm(*m_impl);
     SetWindowLongPtrW(m_impl->handle, GWLP_USERDATA, 0);
+    // Its controls go with it, before the font and the icons that they show and the owner.
     DestroyWindow(m_impl->handle);
-    DestroyWindow(m_impl->owner);
-    DeleteObject(m_impl->font);
-    DestroyIcon(m_impl->bigIcon);
-    DestroyIcon(m_impl->smallIcon);
 }
 
 void Window::setIcon(const std::string& name)
 {
     // The program's icon resource, at the sizes the title bar and the task switcher take. A
     // program without it keeps the system's default icon.
-    const std::wstring resource = win32::toWide(name);
-    // The icons it replaces, if any; the window lets go of them with the messages below.
-    const HICON replacedBig = m_impl->bigIcon;
-    const HICON replacedSmall = m_impl->smallIcon;
-    m_impl->bigIcon = loadIcon(resource, SM_CXICON, m_impl->dpi);
-    m_impl->smallIcon = loadIcon(resource, SM_CXSMICON, m_impl->dpi);
-    SendMessageW(m_impl->handle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_impl->bigIcon));
-    SendMessageW(
-        m_impl->handle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_impl->smallIcon));
-    DestroyIcon(replacedBig);
-    DestroyIcon(replacedSmall);
+    m_impl->iconName = win32::toWide(name);
+    m_impl->loadIcons();
 }
 
 void Window::show()

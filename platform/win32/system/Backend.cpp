@@ -47,4 +47,8 @@ void showRuntimeError(const RuntimeError& error) noexcept
     }
 }
 
+// A Windows program started from the desktop has no standard error to show, so the box says it
+// there too, as for every other refusal of a start.
+void showStartError(const RuntimeError& error) noexcept { showRuntimeError(error); }
+
 } // namespace platform::backend

@@ -32,8 +32,8 @@ std::int32_t BitBlt(DeviceContext* destination, std::int32_t x, std::int32_t y, 
         return 1;
     // The system's own copy: it reads an overlapping source whole before writing, and clips both
     // blocks to their pictures.
-    const BOOL copied = ::BitBlt(destination->picture().memory, x, y, width, height,
-        source->picture().memory, sourceX, sourceY, SRCCOPY);
+    const BOOL copied = ::BitBlt(destination->picture().memory.get(), x, y, width, height,
+        source->picture().memory.get(), sourceX, sourceY, SRCCOPY);
     PictureBox::Impl& picture = destination->picture();
     const RECT block { x, y, clampedSum(x, width), clampedSum(y, height) };
     // A block moved by more than the picture's size takes nothing of it that the screen shows.

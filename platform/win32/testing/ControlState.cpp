@@ -17,7 +17,7 @@ Colour pixel(const PictureBox& control, std::int32_t x, std::int32_t y)
     // The picture's bits are current only once the drawing queued on them is done.
     GdiFlush();
     DIBSECTION section {};
-    if (GetObjectW(picture.bitmap, sizeof section, &section) != sizeof section)
+    if (GetObjectW(picture.bitmap.get(), sizeof section, &section) != sizeof section)
         raiseToolkitError("the picture's bits could not be read");
     const auto* bits = static_cast<const std::uint32_t*>(section.dsBm.bmBits);
     const std::uint32_t value

@@ -110,7 +110,7 @@ void setPixel(PictureBox& picture, std::int32_t x, std::int32_t y, Colour colour
     PictureBox::Impl& box = picture.impl();
     box.live();
     // Outside the picture it is clipped, as drawing is.
-    SetPixelV(box.memory, x, y, RGB(redOf(colour), greenOf(colour), blueOf(colour)));
+    SetPixelV(box.memory.get(), x, y, RGB(redOf(colour), greenOf(colour), blueOf(colour)));
     box.changed({ x, y, x + 1, y + 1 });
 }
 
