@@ -122,6 +122,11 @@ TEST_F(KorvaneTest, StartingAndEndingAThousandTimesDoesNotGrowItsMemory)
     };
     click(Control::Start);
     ASSERT_TRUE(sweepShows()) << "Start began no sweep";
+    // The graticule is drawn as wide as the last step's segments, and thin until a first step:
+    // a program that falls behind the stream handles each End in the Start's graticule, before
+    // a step, so only a step of this sweep makes the stream's graticules wide.
+    const auto traced = [](const Picture& plot) { return leftmostTraceColumn(plot).has_value(); };
+    ASSERT_TRUE(plotComesTo(traced)) << "the first sweep drew no trace";
     click(Control::End);
     alternate(200);
     const long before { residentKilobytes() };
