@@ -15,6 +15,12 @@ namespace {
 // clearing changes what it shows.
 constexpr int UntracedColumn { PlotWidth - 2 };
 
+// The graticule is drawn as wide as the last step's segments, and thin until a first step: a
+// program that falls behind the clicks handles each queued Start or End inside the graticule of
+// the sweep before, ahead of its first step, so only a step of the first sweep makes the
+// later graticules wide. A trace shows that it has made two.
+bool traced(const Picture& plot) { return leftmostTraceColumn(plot).has_value(); }
+
 struct Stream
 {
     std::vector<ScreenPoint> cycle;
@@ -82,6 +88,7 @@ TEST_F(KorvaneTest, StormOfStartClicksLeavesItRespondingAndOneEndStopsIt)
 {
     click(Control::Start);
     ASSERT_TRUE(sweepShows()) << "Start began no sweep";
+    ASSERT_TRUE(plotComesTo(traced)) << "the first sweep drew no trace";
     input().run(clickStream({ { onScreen(Control::Start) }, 3000, "0.001", 0 }));
     ASSERT_TRUE(running());
     for (const ScreenPoint pointer : { ScreenPoint { 5, 7 }, ScreenPoint { 1200, 1000 } }) {
@@ -122,6 +129,7 @@ TEST_F(KorvaneTest, StartingAndEndingAThousandTimesDoesNotGrowItsMemory)
     };
     click(Control::Start);
     ASSERT_TRUE(sweepShows()) << "Start began no sweep";
+    ASSERT_TRUE(plotComesTo(traced)) << "the first sweep drew no trace";
     click(Control::End);
     alternate(200);
     const long before { residentKilobytes() };
