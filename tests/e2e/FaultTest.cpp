@@ -15,12 +15,6 @@ namespace {
 // clearing changes what it shows.
 constexpr int UntracedColumn { PlotWidth - 2 };
 
-// The graticule is drawn as wide as the last step's segments, and thin until a first step: a
-// program that falls behind the clicks handles each queued Start or End inside the graticule of
-// the sweep before, ahead of its first step, so only a step of the first sweep makes the
-// later graticules wide. A trace shows that it has made two.
-bool traced(const Picture& plot) { return leftmostTraceColumn(plot).has_value(); }
-
 struct Stream
 {
     std::vector<ScreenPoint> cycle;

@@ -36,6 +36,8 @@ std::optional<int> leftmostTraceColumn(const Picture& picture)
     return std::nullopt;
 }
 
+bool traced(const Picture& picture) { return leftmostTraceColumn(picture).has_value(); }
+
 std::size_t countOf(const Picture& picture, Rgb colour, int fromColumn, int toColumn)
 {
     std::size_t count { 0 };

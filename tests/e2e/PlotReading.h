@@ -30,6 +30,11 @@ std::vector<Run> runsOf(const std::vector<int>& sortedRows);
 bool isTrace(Rgb colour);
 // The leftmost column holding a pixel of either trace, if any does.
 std::optional<int> leftmostTraceColumn(const Picture& picture);
+// The graticule is drawn as wide as the last step's segments, and thin until a first step: a
+// program that falls behind the clicks handles each queued Start or End inside the graticule of
+// the sweep before, ahead of its first step, so only a step of the first sweep makes the
+// later graticules wide. A trace shows that it has made two.
+bool traced(const Picture& picture);
 std::size_t countOf(const Picture& picture, Rgb colour, int fromColumn, int toColumn);
 
 // The mean row of a colour in each column of [fromColumn, toColumn]; none where it is absent.

@@ -126,10 +126,13 @@ TEST_P(GraticuleTest, StartDrawsTenLinesAtTheirRows)
     if (param.before != BeforeStart::Nothing) {
         click(Control::Start);
         ASSERT_TRUE(sweepShows()) << "the first Start began no sweep";
+        // Only a step of the first sweep makes the next graticule wide (traced()).
+        ASSERT_TRUE(plotComesTo(traced)) << "the first sweep drew no trace";
     }
     if (param.before == BeforeStart::AnEndedSweep) {
         click(Control::End);
-        pause(Milliseconds { 300 });
+        // The sweep has ended once its picture stands still.
+        static_cast<void>(settledCapture());
     }
     click(Control::Start);
     const auto drawn = [&](const Picture& plot) {
