@@ -8,7 +8,9 @@
 #
 # By default: the accessibility case, the toolkit's window tests, the xfwm4 cases of the
 # end-to-end suite on the Linux build and, when the build names a Windows program, under Wine,
-# and the start-up benchmark on its own display. Other arguments choose tests for ctest instead.
+# and the start-up benchmark on its own display, built here since the default build leaves the
+# benchmarks out; a group that finds no test fails the run. Other arguments choose tests for
+# ctest instead.
 # The status is 0 when the tests passed and the desktop is untouched.
 set -euo pipefail
 
@@ -73,18 +75,26 @@ status=0
 if [ ${#selection[@]} -ne 0 ]; then
   (cd "$build" && on_the_desktop ctest --output-on-failure "${selection[@]}") || status=$?
 else
-  (cd "$build" && on_the_desktop ctest --output-on-failure \
-    -R '^(korvane_e2e_accessibility|x11_window|x11_picture_paint_1x)$') || status=$?
-  e2e="$build/tests/e2e/korvane_e2e"
-  on_the_desktop "$e2e" --launcher=native --program="$build/korvane" --gtest_filter='*Xfwm4*' \
-    || status=$?
+  # Each group by the names its tests have in ctest; a group that finds none fails the run, so
+  # that a renamed test is not passed over in silence.
+  groups=('^e2e\.Accessibility' '^x11_window$' '^x11_picture_paint_1x$' '^e2e\..*Xfwm4')
   windows="$(sed -n 's/^KORVANE_WINDOWS_EXE:FILEPATH=//p' "$build/CMakeCache.txt")"
-  if [ -n "$windows" ] && [ -f "$windows" ]; then
-    on_the_desktop "$e2e" --launcher=wine --program="$windows" --state="$build/tests/e2e/wine" \
-      --gtest_filter='*Xfwm4*' || status=$?
-  fi
+  [ -z "$windows" ] || groups+=('^wine\.e2e\..*Xfwm4')
+  for group in "${groups[@]}"; do
+    if [ "$(cd "$build" && ctest -N -R "$group" | sed -n 's/^Total Tests: //p')" = 0 ]; then
+      echo "untouched-desktop: no test in $build matches $group"
+      status=1
+    fi
+  done
+  pattern="$(printf '%s|' "${groups[@]}")"
+  (cd "$build" && on_the_desktop ctest --output-on-failure -R "${pattern%|}") || status=$?
+  # The benchmarks are left out of the default build.
+  cmake --build "$build" -j"${KORVANE_JOBS:-3}" --target korvane_benchmarks || status=$?
   if [ -x "$build/bench/korvane_run_bench" ]; then
     on_the_desktop "$here/bench/run-bench.sh" "$build" || status=$?
+  else
+    echo "untouched-desktop: $build has no start-up benchmark (bench/korvane_run_bench)"
+    status=1
   fi
 fi
 

@@ -9,7 +9,7 @@
 # run on the two processors CPUS, 0,1 by default. LOADERS busy loops run on the other processors,
 # one for each of them by default; they run
 # at the lowest priority, so that a shared machine's other users keep their share. Each run's
-# output and the reports of its cases stay in BUILD_DIR/stress/. The status is 0 when every run
+# output and ctest's report of its tests stay in BUILD_DIR/stress/. The status is 0 when every run
 # of every case passed.
 set -euo pipefail
 
@@ -58,32 +58,15 @@ fi
 
 out="$build/stress"
 mkdir -p "$out"
-reports="$build/tests/e2e/reports"
 declare -A failures=()
 bad_runs=0
 
-# The reports that a selection's tests leave: the Wine suite's, or all the others.
-reports_of() {
-  local report
-  for report in "$reports"/*.xml; do
-    [ -e "$report" ] || continue
-    case "$(basename "$report")" in
-      *_wine*) [ "$1" = wine ] && echo "$report" ;;
-      *) [ "$1" = linux ] && echo "$report" ;;
-    esac
-  done
-  return 0
-}
-
-# The cases that failed in one suite's reports, as Suite.Case, one a line.
+# The tests that failed in one run's report of ctest, one a line: a case's failure, a crash and
+# a time-out alike.
 failed_cases() {
-  local report
-  for report in "$@"; do
-    [ -s "$report" ] || continue
-    awk '/<testcase /{ match($0, /name="[^"]*"/); name = substr($0, RSTART + 6, RLENGTH - 7);
-                       match($0, /classname="[^"]*"/); suite = substr($0, RSTART + 11, RLENGTH - 12) }
-         /<failure /{ print suite "." name }' "$report"
-  done | sort -u
+  [ -s "$1" ] || return 0
+  awk '/<testcase /{ if (match($0, /name="[^"]*"/)) name = substr($0, RSTART + 6, RLENGTH - 7)
+                     if ($0 ~ /status="fail"/) print name }' "$1" | sort -u
 }
 
 for selection in "${selections[@]}"; do
@@ -95,18 +78,16 @@ for selection in "${selections[@]}"; do
     continue
   fi
   for run in $(seq "$runs"); do
-    mapfile -t stale < <(reports_of "$selection")
-    [ ${#stale[@]} -eq 0 ] || rm -f "${stale[@]}"
     log="$out/$selection-$run.log"
+    report="$out/$selection-$run.xml"
+    rm -f "$report"
     start=$SECONDS
     status=0
-    (cd "$build" && taskset -c "$cpus" ctest --output-on-failure "${label[@]}") >"$log" 2>&1 || status=$?
-    mkdir -p "$out/$selection-$run"
-    mapfile -t written < <(reports_of "$selection")
-    [ ${#written[@]} -eq 0 ] || cp "${written[@]}" "$out/$selection-$run/"
-    mapfile -t cases < <(failed_cases "${written[@]}")
-    # A test that failed without a case's failure, such as one that timed out or crashed, is
-    # named by ctest's own line.
+    (cd "$build" && taskset -c "$cpus" ctest --output-on-failure --output-junit "$report" "${label[@]}") \
+      >"$log" 2>&1 || status=$?
+    mapfile -t cases < <(failed_cases "$report")
+    # A run that failed with no test's failure in its report, such as one whose report was not
+    # written, is named by ctest's own lines.
     if [ "$status" -ne 0 ] && [ ${#cases[@]} -eq 0 ]; then
       mapfile -t cases < <(sed -n 's/^ *[0-9]* - \([^ ]*\) (\(.*\))$/ctest \1 (\2)/p' "$log")
       [ ${#cases[@]} -ne 0 ] || cases=("ctest ended with status $status")
