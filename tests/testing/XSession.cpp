@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <poll.h>
 #include <stdexcept>
 #include <unistd.h>
@@ -17,6 +18,8 @@ namespace {
 
 constexpr Milliseconds StartTimeout { 20000 };
 constexpr Milliseconds StopGrace { 2000 };
+// Starts of the X server, for a display that another server took at the same moment.
+constexpr int ServerTries { 3 };
 // Far longer than a manager that is ready takes to show a window.
 constexpr Milliseconds ProbeAgain { 250 };
 
@@ -29,8 +32,9 @@ bool pastDeadline(std::chrono::steady_clock::time_point deadline)
 // is possible for a pipe end that is open; the result is not examined.
 void closeDescriptor(int fd) { static_cast<void>(::close(fd)); }
 
-// Xvfb writes the display number it found free, then a newline, once it accepts clients.
-std::string readDisplayNumber(int fd, const std::filesystem::path& log)
+// Xvfb writes the display number it found free, then a newline, once it accepts clients; none
+// when it ended first.
+std::optional<std::string> readDisplayNumber(int fd, const std::filesystem::path& log)
 {
     std::string number;
     const auto deadline = std::chrono::steady_clock::now() + StartTimeout;
@@ -41,12 +45,20 @@ std::string readDisplayNumber(int fd, const std::filesystem::path& log)
         char byte { 0 };
         const ssize_t got = ::read(fd, &byte, 1);
         if (got <= 0)
-            break;
+            return std::nullopt;
         if (byte == '\n')
             return number;
         number += byte;
     }
     throw std::runtime_error { "Xvfb did not report its display number:\n" + readFile(log) };
+}
+
+// Two servers that look for a free display at the same moment may both pick the same one: the
+// one that comes second ends saying that a server is already active there, and on another try
+// it finds the next one free.
+bool tookAnotherServersDisplay(const std::filesystem::path& log)
+{
+    return readFile(log).find("already active") != std::string::npos;
 }
 
 // A pipe whose write end, above 3, is to become the child's descriptor 3: duplicating it onto
@@ -182,7 +194,6 @@ XSession::~XSession()
 
 void XSession::startServer()
 {
-    DisplayPipe pipe;
     const std::string screen { std::to_string(m_settings.screenWidth) + "x"
         + std::to_string(m_settings.screenHeight) + "x" + std::to_string(m_settings.depth) };
     const auto log = scratchPath("xvfb.log");
@@ -195,10 +206,20 @@ void XSession::startServer()
     } else {
         command.insert(command.end(), { "-nolisten", "tcp" });
     }
-    m_server = std::make_unique<Child>(tiedToStarter(command),
-        SpawnOptions { cleanEnvironment(std::nullopt), {}, log, {}, pipe.writeEnd });
-    pipe.closeWriteEnd();
-    const std::string number { readDisplayNumber(pipe.readEnd, log) };
+    std::string number;
+    for (int tries { 1 };; ++tries) {
+        DisplayPipe pipe;
+        m_server = std::make_unique<Child>(tiedToStarter(command),
+            SpawnOptions { cleanEnvironment(std::nullopt), {}, log, {}, pipe.writeEnd });
+        pipe.closeWriteEnd();
+        if (const auto reported = readDisplayNumber(pipe.readEnd, log)) {
+            number = *reported;
+            break;
+        }
+        if (tries == ServerTries || !tookAnotherServersDisplay(log))
+            throw std::runtime_error { "Xvfb ended before it reported its display number:\n"
+                + readFile(log) };
+    }
     m_displayNumber = std::stoi(number);
     if (m_cookie)
         m_cookie->allow(m_displayNumber);
