@@ -1,7 +1,6 @@
 #include "platform/qt/system/ToolkitMessages.h"
 
 #include "platform/qt/system/Refusal.h"
-
 #include "platform/qt/system/Startup.h"
 
 #include <QByteArray>

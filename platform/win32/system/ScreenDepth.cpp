@@ -1,8 +1,8 @@
 #include "platform/win32/system/ScreenDepth.h"
 
 #include "platform/seams/Seams.h"
-#include "platform/win32/system/StartRefusal.h"
 #include "platform/win32/Win32.h"
+#include "platform/win32/system/StartRefusal.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "platform/Backend.h"
-#include "platform/win32/system/DpiCalls.h"
 #include "platform/win32/Win32.h"
+#include "platform/win32/system/DpiCalls.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "platform/win32/system/StartRefusal.h"
 
-#include "platform/win32/controls/Text.h"
 #include "platform/win32/Win32.h"
+#include "platform/win32/controls/Text.h"
 
 #include <cstdio>
 

@@ -6,8 +6,8 @@
 #include "platform/system/Application.h"
 #include "platform/testing/TestSeams.h"
 #include "platform/testing/UserActions.h"
-#include "platform/win32/system/ScreenDepth.h"
 #include "platform/win32/Win32.h"
+#include "platform/win32/system/ScreenDepth.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -3,8 +3,8 @@
 // ntdll.dll once; where a test takes the system for Windows, the same window does neither, as
 // it does on Windows.
 
-#include "platform/system/EventPump.h"
 #include "platform/controls/Window.h"
+#include "platform/system/EventPump.h"
 #include "platform/testing/TestSeams.h"
 #include "platform/win32/controls/WindowImpl.h"
 #include "platform/win32/system/WineHost.h"
