@@ -14,6 +14,8 @@ namespace {
 // The strip right of the newest segment: the scrolling never reaches it, so only a Start's
 // clearing changes what it shows.
 constexpr int UntracedColumn { PlotWidth - 2 };
+// How long a program may take to work through a storm of clicks before it answers again.
+constexpr Milliseconds StormBacklog { 40000 };
 
 struct Stream
 {
@@ -85,6 +87,10 @@ TEST_F(KorvaneTest, StormOfStartClicksLeavesItRespondingAndOneEndStopsIt)
     ASSERT_TRUE(plotComesTo(traced)) << "the first sweep drew no trace";
     input().run(clickStream({ { onScreen(Control::Start) }, 3000, "0.001", 0 }));
     ASSERT_TRUE(running());
+    // The Windows build under Wine works through the queued clicks for some seconds after the
+    // storm (about 4 s as a rule, more than 10 s seen once in a full run), and the first
+    // read-out answers once it has.
+    EXPECT_TRUE(readoutShows(Control::XReadout, { 5, 7 }, 5, StormBacklog));
     for (const ScreenPoint pointer : { ScreenPoint { 5, 7 }, ScreenPoint { 1200, 1000 } }) {
         EXPECT_TRUE(readoutShows(Control::XReadout, pointer, pointer.x));
         EXPECT_TRUE(readoutShows(Control::YReadout, pointer, pointer.y));

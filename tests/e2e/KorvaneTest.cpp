@@ -273,9 +273,15 @@ std::optional<std::string> KorvaneTest::copiedReadout()
 
 ::testing::AssertionResult KorvaneTest::readoutShows(Control box, ScreenPoint pointer, int expected)
 {
+    return readoutShows(box, pointer, expected, ReadoutPatience);
+}
+
+::testing::AssertionResult KorvaneTest::readoutShows(
+    Control box, ScreenPoint pointer, int expected, Milliseconds patience)
+{
     click(box);
     movePointer(pointer);
-    return focusedReadoutShows(expected, ReadoutPatience);
+    return focusedReadoutShows(expected, patience);
 }
 
 ::testing::AssertionResult KorvaneTest::focusedReadoutShows(int expected, Milliseconds patience)

@@ -78,6 +78,9 @@ protected:
     // box is clicked to take the keyboard, and its text is copied as a person would copy it. A
     // program held up by a loaded machine may show the old place for a moment.
     ::testing::AssertionResult readoutShows(Control box, ScreenPoint pointer, int expected);
+    // The same, for a program that may first have a backlog of input to work through.
+    ::testing::AssertionResult readoutShows(
+        Control box, ScreenPoint pointer, int expected, Milliseconds patience);
     // Whether the read-out that has the keyboard comes to show `expected` within `patience`,
     // copied as above; says how long it took.
     ::testing::AssertionResult focusedReadoutShows(int expected, Milliseconds patience);
