@@ -89,6 +89,10 @@ TEST_P(StackLimitTest, AStormOfStartsLeavesItRespondingAndAStartPastTheBoundStil
 {
     click(Control::Start);
     ASSERT_TRUE(sweepShows()) << "Start began no sweep";
+    // The storm comes once the first sweep has made steps, as it did after the fixed wait this
+    // replaced: begun right after the first graticule, it now and then left the read-outs without
+    // the keyboard (seen in a full run, not explained), which this case does not set out to judge.
+    ASSERT_TRUE(plotComesTo(traced)) << "the first sweep drew no trace";
     // Far more Starts than any bound lets nest.
     input().run(startStorm(onScreen(Control::Start), 300));
     ASSERT_TRUE(running()) << "the program ended in the storm: "
