@@ -486,10 +486,10 @@ protected:
 
     // As a person presses it again when nothing happened. Under load, openbox and mutter now and
     // then let the key through to the window as plain presses of Alt and F4, with no close
-    // request (seen from inside the program), although the window has the X focus and is the
-    // active one: their grab of the key is not in place yet. The program cannot close on the key
-    // itself, so a later press reaches only the manager again, and a program that drops the
-    // manager's close request still runs on after every one.
+    // request (seen from inside the program), and openbox its menu key, although the window has
+    // the X focus and is the active one: their grab of the key is not in place yet. The program
+    // cannot close on the key itself, so a later press reaches only the manager again, and a
+    // program that drops the manager's close request still runs on after every one.
     void pressTheManagersCloseKey()
     {
         for (int press { 1 }; press < CloseKeyPresses; ++press) {
@@ -519,9 +519,13 @@ protected:
             GTEST_SKIP() << "mutter alone has no window menu: the desktop's shell draws it";
         awaitTheKeyboard();
         const auto before = shownTopLevels();
-        pressKeys({ key });
-        ASSERT_TRUE(eventually([&] { return shownTopLevels() > before; }, ManagerPatience))
-            << "no menu came up";
+        // Pressed again when no menu came, as the close key is (pressTheManagersCloseKey()).
+        bool shown { false };
+        for (int press { 0 }; press < CloseKeyPresses && !shown; ++press) {
+            pressKeys({ key });
+            shown = eventually([&] { return shownTopLevels() > before; }, CloseKeyAgain);
+        }
+        ASSERT_TRUE(shown) << "no menu came up";
         // Every manager's menu underlines the C of Close.
         pressKeys({ "c" });
     }
