@@ -33,8 +33,10 @@ run_packages=(qt6-qpa-plugins)
 display_packages=(xvfb xauth xdotool openbox x11-xserver-utils)
 # More window managers, KDE's (kwin-x11) and GNOME's (mutter) among them, to check what each
 # offers and that each closes the window, the message bus that each gets of its own, and the
-# client that asks them for other sizes and states as pagers and scripts do.
-window_manager_packages=(icewm xfwm4 kwin-x11 mutter dbus-daemon wmctrl)
+# client that asks them for other sizes and states as pagers and scripts do. kwin draws title
+# bars with the decoration that KDE's desktop has (kwin-style-breeze), which kwin-x11 only
+# recommends: without it there is no title bar, and no close button to click.
+window_manager_packages=(icewm xfwm4 kwin-x11 kwin-style-breeze mutter dbus-daemon wmctrl)
 program_packages=("${build_packages[@]}" "${run_packages[@]}")
 test_packages=(libgtest-dev libbenchmark-dev)
 # What a screen reader stands on, for the end-to-end checks of what it is told: a session bus of

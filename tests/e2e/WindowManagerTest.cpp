@@ -381,10 +381,13 @@ protected:
 
 TEST_P(ManagerAfterTheWindowTest, FrameWithItsTitleBarStaysOnTheScreen)
 {
-    if (underWine() && GetParam().manager == WindowManager::Xfwm4)
+    if (underWine()
+        && (GetParam().manager == WindowManager::Xfwm4
+            || GetParam().manager == WindowManager::Kwin))
         GTEST_SKIP() << "without a manager Wine puts the frame that Windows would draw in the "
                         "screen's corner and asks a later manager to keep the client area where "
-                        "it is; xfwm4's title bar is taller, so its top lies above the screen";
+                        "it is; xfwm4's and kwin's title bars are taller, so their top lies above "
+                        "the screen (15 px under kwin)";
     ownSession().startWindowManager();
     const auto framed = [&] {
         return onTheScreen(display(), window())
@@ -504,9 +507,9 @@ protected:
     {
         const harness::FrameExtents extents { display().frameExtents(window()) };
         if (extents.top == 0)
-            GTEST_SKIP() << "the manager draws no title bar: kwin's only packaged decoration "
-                            "needs plasma-framework's QML modules, which kwin-x11 does not "
-                            "depend on, and its own (kwin-style-breeze) is only recommended";
+            GTEST_SKIP() << "the manager draws no title bar: kwin draws one only with a "
+                            "decoration installed (kwin-style-breeze), which kwin-x11 only "
+                            "recommends";
         const ScreenRect client { display().clientArea(window()) };
         input().click({ client.x + client.width + extents.right - CloseButtonInset,
             client.y - extents.top / 2 });
