@@ -551,20 +551,6 @@ TEST_P(ClosingTest, EndsTheProgramWithStatusZero)
         GTEST_SKIP() << "under Wine the window never becomes icewm's active one (Wine asks for "
                         "the focus through WM_TAKE_FOCUS alone, see the keyboard case), so "
                         "icewm's keys act on none, and a click on Start starts no sweep there";
-    const bool mutterMidSweep { GetParam().manager.manager == WindowManager::Mutter
-        && GetParam().duringASweep };
-    if (mutterMidSweep && GetParam().way == Closing::ManagersKey)
-        GTEST_SKIP() << "on two loaded cores, after a click on Start, mutter's Alt+F4 now and then "
-                        "(5 runs in 6 with two busy loops on the same cores) reaches the program "
-                        "itself as key presses of Alt and F4, and no WM_DELETE_WINDOW comes: "
-                        "mutter does not take its close key then, although the window has the X "
-                        "focus and is the active one (seen with the Linux build; the Windows "
-                        "build's case waits with it)";
-    if (mutterMidSweep && GetParam().way == Closing::AnotherClient)
-        GTEST_SKIP() << "not yet explained: on two loaded cores, during a sweep, mutter's wmctrl "
-                        "-c (1 run in 9) now and then closes nothing, even 15 s on; the other "
-                        "managers' wmctrl closes it every time (seen with the Linux build; the "
-                        "Windows build's case waits with it)";
     ASSERT_TRUE(eventually([&] { return onTheScreen(display(), window()); }, ManagerPatience));
     if (GetParam().duringASweep) {
         click(Control::Start);
