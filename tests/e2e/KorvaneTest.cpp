@@ -248,8 +248,10 @@ Rgb KorvaneTest::plotPixel(int x, int y) const
 // Qt's text box hands its selected text over as the PRIMARY selection. The Windows text box has
 // none: a person selects the text and copies it to the clipboard, which Wine hands over as
 // CLIPBOARD. The sampler rewrites the box every millisecond and each rewrite drops the selection
-// and puts the caret first, on Windows as under Wine, so the selection to the end and the copy go
-// in one burst, and a burst that a rewrite split is simply tried again.
+// and puts the caret first, on Windows as under Wine, so the caret's move to the start, the
+// selection to the end and the copy go in one burst, and a burst that a rewrite split is simply
+// tried again. The caret is put first by the burst itself: the click that gave the box the
+// keyboard may have come after the box's last rewrite and left the caret at the end.
 std::optional<std::string> KorvaneTest::copiedReadout()
 {
     if (!underWine()) {
@@ -266,7 +268,7 @@ std::optional<std::string> KorvaneTest::copiedReadout()
             = std::make_unique<Selection>(display(), "CLIPBOARD", Selection::Watch::NewOwner);
     return m_selection->textAfter(
         [this] {
-            m_input->run({ "key", "--delay", "0", "shift+End", "ctrl+c" });
+            m_input->run({ "key", "--delay", "0", "Home", "shift+End", "ctrl+c" });
         },
         CopyPatience);
 }

@@ -4,6 +4,8 @@
 #include "platform/win32/Win32.h"
 #include "platform/win32/controls/Text.h"
 #include "platform/win32/system/MessageLoop.h"
+#include "platform/win32/system/PointerPoller.h"
+#include "platform/win32/system/WineHost.h"
 
 #include <cstdio>
 #include <string>
@@ -16,6 +18,8 @@ bool readPointer(Point& point)
 {
     // A program aware of each screen's resolution gets physical pixels, from the primary
     // screen's top-left corner.
+    if (win32::WineHost::present())
+        return win32::PointerPoller::ofProcess().read(point);
     POINT position {};
     if (!::GetCursorPos(&position))
         return false;

@@ -7,6 +7,7 @@
 #include "platform/win32/controls/TextBoxImpl.h"
 #include "platform/win32/controls/TimerImpl.h"
 #include "platform/win32/controls/WindowImpl.h"
+#include "platform/win32/system/PointerPoller.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -231,6 +232,8 @@ void movePointer(Point position)
     // Physical pixels, since the test program is aware of the screen's resolution. A refused
     // move leaves the pointer where it was, which the test then reads.
     SetCursorPos(position.x, position.y);
+    // Under Wine the backend reads the pointer a round trip behind; the move is read at once.
+    win32::PointerPoller::ofProcess().forget();
 }
 
 namespace {
