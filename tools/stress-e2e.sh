@@ -2,24 +2,27 @@
 # Runs the end-to-end suites over and over on two processors while the others are kept busy, as
 # a small or loaded machine runs them, and names each case that failed and in which runs.
 #
-#   tools/stress-e2e.sh [-n RUNS] [-s linux|wine|both] [-c CPUS] [-l LOADERS] [BUILD_DIR]
+#   tools/stress-e2e.sh [-n RUNS] [-s linux|wine|both] [-c CPUS] [-l LOADERS] [-o DIR] [BUILD_DIR]
 #
 # BUILD_DIR (build/ by default) is a build configured with -DKORVANE_TESTS=ON; for the Wine suite
 # it is configured with -DKORVANE_WINDOWS_EXE as well (./build.sh windows does both). The suites
 # run on the two processors CPUS, 0,1 by default. LOADERS busy loops run on the other processors,
 # one for each of them by default; they run
 # at the lowest priority, so that a shared machine's other users keep their share. Each run's
-# output and ctest's report of its tests stay in BUILD_DIR/stress/. The status is 0 when every run
-# of every case passed.
+# output and ctest's report of its tests stay in DIR, BUILD_DIR/stress/ by default; with a DIR
+# and CPUS of its own, another Linux stress run can go on beside it on the same build (the Wine
+# suite's servers are the build's, one run at a time). The status is 0 when every run of every
+# case passed.
 set -euo pipefail
 
-runs=10 suite=both loaders="" cpus=0,1
-while getopts n:s:c:l: option; do
+runs=10 suite=both loaders="" cpus=0,1 out=""
+while getopts n:s:c:l:o: option; do
   case "$option" in
     n) runs="$OPTARG" ;;
     s) suite="$OPTARG" ;;
     c) cpus="$OPTARG" ;;
     l) loaders="$OPTARG" ;;
+    o) out="$OPTARG" ;;
     *) sed -n 4,4p "$0" >&2; exit 2 ;;
   esac
 done
@@ -56,8 +59,9 @@ if [ "$loaders" -gt 0 ] && [ "$processors" -gt 2 ]; then
   done
 fi
 
-out="$build/stress"
+[ -n "$out" ] || out="$build/stress"
 mkdir -p "$out"
+out="$(cd "$out" && pwd)"
 declare -A failures=()
 bad_runs=0
 
