@@ -10,8 +10,9 @@ namespace platform::win32 {
 
 namespace {
 
-// A local X server answers in a tenth of a millisecond or so; a link of a millisecond each way
-// costs a tick two, and keeps the sweep's steps within a twenty-fifth of their time.
+// A local X server answers within a tenth of a millisecond or so. Over a link of a millisecond
+// each way a reading that waits delays a step by at most its 2 ms round trip, a twenty-fifth of
+// the step's time.
 constexpr std::int64_t SlowAnswerMs { 2 };
 // The first answer on a connection pays for setting it up, and a loaded machine now and then
 // delays one; a slow link delays every one.
