@@ -14,8 +14,6 @@ namespace {
 // The strip right of the newest segment: the scrolling never reaches it, so only a Start's
 // clearing changes what it shows.
 constexpr int UntracedColumn { PlotWidth - 2 };
-// How long a program may take to work through a storm of clicks before it answers again.
-constexpr Milliseconds StormBacklog { 40000 };
 
 struct Stream
 {

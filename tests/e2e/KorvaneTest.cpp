@@ -5,6 +5,7 @@
 #include "platform/qt/x11/Reply.h"
 #include "tests/testing/Scratch.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <stdexcept>
@@ -25,7 +26,8 @@ constexpr Milliseconds PointerSettle { 40 };
 // X server for the pointer only when its own idea of it is that old; and the Windows build takes
 // about 4 s here to work through a storm of clicks queued for it, where the Linux build keeps up.
 constexpr Milliseconds ReadoutPatience { 10000 };
-// Generous: after a storm of clicks the program may take a while to reach the next key.
+// Generous: after a storm of clicks the program may take a while to reach the next key. A
+// reading given more patience waits that long for its first selection.
 constexpr Milliseconds SelectPatience { 15000 };
 // A copy that found nothing selected never reaches the clipboard, and Wine's clipboard sometimes
 // keeps its answer back until the next copy; a copy that worked is answered well within this.
@@ -252,13 +254,13 @@ Rgb KorvaneTest::plotPixel(int x, int y) const
 // selection to the end and the copy go in one burst, and a burst that a rewrite split is simply
 // tried again. The caret is put first by the burst itself: the click that gave the box the
 // keyboard may have come after the box's last rewrite and left the caret at the end.
-std::optional<std::string> KorvaneTest::copiedReadout()
+std::optional<std::string> KorvaneTest::copiedReadout(Milliseconds selectPatience)
 {
     if (!underWine()) {
         if (!m_selection)
             m_selection = std::make_unique<Selection>(
                 display(), "PRIMARY", Selection::Watch::TakeOverFirst);
-        auto text = m_selection->textAfter([this] { pressKeys({ "ctrl+a" }); }, SelectPatience);
+        auto text = m_selection->textAfter([this] { pressKeys({ "ctrl+a" }); }, selectPatience);
         if (!text)
             throw std::runtime_error { "select-all did not hand the read-out's text over" };
         return text;
@@ -293,7 +295,7 @@ std::optional<std::string> KorvaneTest::copiedReadout()
     const auto deadline = start + patience;
     std::string shown;
     do {
-        shown = copiedReadout().value_or(shown);
+        shown = copiedReadout(std::max(SelectPatience, patience)).value_or(shown);
         if (shown == wanted) {
             const auto took = std::chrono::duration_cast<Milliseconds>(
                 std::chrono::steady_clock::now() - start);

@@ -32,6 +32,11 @@ inline constexpr harness::ClientRect Plot { harness::FormGeometry { SessionDpi }
 inline constexpr int PlotWidth { Plot.width };
 inline constexpr int PlotHeight { Plot.height };
 
+// How long a program may take to work through a storm of clicks before it answers again: under
+// Wine about 4 s as a rule, more than 10 s seen once in a full run; on Linux, with both of two
+// cores shared with the X server and a build, more than 15 s.
+inline constexpr Milliseconds StormBacklog { 40000 };
+
 // Starts the real program on a shared display for each test and drives it as a person would.
 class KorvaneTest : public ::testing::Test
 {
@@ -103,7 +108,7 @@ private:
     void awaitTheManagersHold();
     void awaitFirstPaint();
     void keepEvidence() const;
-    std::optional<std::string> copiedReadout();
+    std::optional<std::string> copiedReadout(Milliseconds selectPatience);
 
     harness::XSession* m_session { nullptr };
     harness::FormGeometry m_geometry { SessionDpi };
