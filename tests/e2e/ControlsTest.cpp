@@ -120,7 +120,7 @@ TEST_P(EndingTest, EndsAtOnceWithStatusZeroDuringASweep)
     case Ending::AltF4:
         // A click on the caption makes sure the window has the keyboard, as a person's would.
         click(Control::Caption);
-        pressKeys({ "alt+F4" });
+        pressTheManagersCloseKey();
         break;
     case Ending::WindowManagerClose:
         display().askWindowManagerToClose(window());

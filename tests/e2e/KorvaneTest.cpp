@@ -199,6 +199,16 @@ void KorvaneTest::movePointer(ScreenPoint point)
 
 void KorvaneTest::pressKeys(const std::vector<std::string>& keys) { m_input->pressKeys(keys); }
 
+void KorvaneTest::pressTheManagersCloseKey()
+{
+    for (int press { 1 }; press < CloseKeyPresses; ++press) {
+        pressKeys({ "alt+F4" });
+        if (eventually([&] { return !display().viewable(window()); }, CloseKeyAgain))
+            return;
+    }
+    pressKeys({ "alt+F4" });
+}
+
 Picture KorvaneTest::capture()
 {
     const harness::ClientRect plot { m_geometry.plot() };

@@ -36,6 +36,10 @@ inline constexpr int PlotHeight { Plot.height };
 // Wine about 4 s as a rule, more than 10 s seen once in a full run; on Linux, with both of two
 // cores shared with the X server and a build, more than 15 s.
 inline constexpr Milliseconds StormBacklog { 40000 };
+// How often, and how long apart, a window manager's key is pressed before what it does must
+// have come.
+inline constexpr int CloseKeyPresses { 3 };
+inline constexpr Milliseconds CloseKeyAgain { 3000 };
 
 // Starts the real program on a shared display for each test and drives it as a person would.
 class KorvaneTest : public ::testing::Test
@@ -67,6 +71,14 @@ protected:
     void clickThenMoveTo(Control control, ScreenPoint away);
     void movePointer(ScreenPoint point);
     void pressKeys(const std::vector<std::string>& keys);
+    // Alt+F4, pressed again when the window is still shown a while on, up to CloseKeyPresses
+    // times, as a person presses it. Under load, openbox and mutter now and then let the key
+    // through to the window as plain presses of Alt and F4, with no close request (seen from
+    // inside the program), although the window has the X focus and is the active one: their
+    // grab of the key is not in place yet. The program cannot close on the key itself, so a
+    // later press reaches only the manager again, and a program that drops the manager's close
+    // request still runs on after every one.
+    void pressTheManagersCloseKey();
 
     // The plot's inner area as it is on the screen now.
     Picture capture();

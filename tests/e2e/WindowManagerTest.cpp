@@ -26,9 +26,6 @@ constexpr Milliseconds PromptExit { 3000 };
 // kwin hears its keys from its shortcut service over the session's bus, which a loaded machine
 // may hold up for a while.
 constexpr Milliseconds ManagersClose { 10000 };
-// How often, and how long apart, the manager's close key is pressed before the program must end.
-constexpr int CloseKeyPresses { 3 };
-constexpr Milliseconds CloseKeyAgain { 3000 };
 constexpr Milliseconds ToolTimeout { 10000 };
 constexpr std::uint32_t NormalState { 1 };
 // _NET_WM_STATE's action, and the source that pagers and task bars give.
@@ -485,22 +482,6 @@ protected:
             eventually([&] { return focusWithin(display().connection(), window()) && active(); },
                 ManagerPatience))
             << "the window never had the keyboard";
-    }
-
-    // As a person presses it again when nothing happened. Under load, openbox and mutter now and
-    // then let the key through to the window as plain presses of Alt and F4, with no close
-    // request (seen from inside the program), and openbox its menu key, although the window has
-    // the X focus and is the active one: their grab of the key is not in place yet. The program
-    // cannot close on the key itself, so a later press reaches only the manager again, and a
-    // program that drops the manager's close request still runs on after every one.
-    void pressTheManagersCloseKey()
-    {
-        for (int press { 1 }; press < CloseKeyPresses; ++press) {
-            pressKeys({ "alt+F4" });
-            if (eventually([&] { return !display().viewable(window()); }, CloseKeyAgain))
-                return;
-        }
-        pressKeys({ "alt+F4" });
     }
 
     void clickTheCloseButton()
