@@ -3,6 +3,7 @@
 #include "platform/win32/OwnedHandle.h"
 #include "platform/win32/Win32.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 
@@ -17,8 +18,9 @@ constexpr std::int64_t SlowAnswerMs { 2 };
 // The first answer on a connection pays for setting it up, and a loaded machine now and then
 // delays one; a slow link delays every one.
 constexpr int SlowAnswersInARow { 3 };
-// A link that has become quick again, or a load that has passed: a fifth of a second of ticks.
-constexpr int QuickAnswersInARow { 200 };
+// A link that has become quick again, or a load that has passed: the thread's quick answers
+// outnumber its slow ones by a fifth of a second of ticks. A loaded machine still delays a few.
+constexpr int QuickAnswersAhead { 200 };
 
 // The system's high-resolution count. Neither call fails from Windows XP on.
 std::int64_t performanceCount()
@@ -69,8 +71,8 @@ struct PointerPoller::Shared
     SRWLOCK lock SRWLOCK_INIT;
     Answer latest;
     std::uint32_t round { 0 };
-    // How many of the thread's answers in a row came quickly.
-    int quickAnswers { 0 };
+    // How many more of the thread's answers came quickly than slowly, since it began to ask.
+    int quickAhead { 0 };
     bool stopping { false };
     // Set by each reading, taken by the thread: at most one question is waiting.
     OwnedKernelHandle asked { CreateEventW(nullptr, FALSE, FALSE, nullptr) };
@@ -96,7 +98,7 @@ struct PointerPoller::Shared
     {
         keep(answer);
         AcquireSRWLockExclusive(&lock);
-        quickAnswers = answer.slow ? 0 : quickAnswers + 1;
+        quickAhead = answer.slow ? std::max(0, quickAhead - 1) : quickAhead + 1;
         ReleaseSRWLockExclusive(&lock);
     }
 
@@ -104,9 +106,9 @@ struct PointerPoller::Shared
     bool quickAgain()
     {
         AcquireSRWLockExclusive(&lock);
-        const bool quick { quickAnswers >= QuickAnswersInARow };
+        const bool quick { quickAhead >= QuickAnswersAhead };
         if (quick)
-            quickAnswers = 0;
+            quickAhead = 0;
         ReleaseSRWLockExclusive(&lock);
         return quick;
     }
