@@ -29,6 +29,14 @@ constexpr DWORD SlowAnswerMs { 5 };
 class SlowLink final
 {
 public:
+    SlowLink() = default;
+    // Held from the start, with the pointer there.
+    explicit SlowLink(Point at)
+    {
+        placePointer(at);
+        hold();
+    }
+
     PointerPoller::Question question() const
     {
         return [state = m_state](Point& point) {
@@ -101,26 +109,29 @@ Point readOf(PointerPoller& poller)
     return point;
 }
 
-// Reads, as the ticks do, until the poller's thread has a question out on the held link; the
-// first readings wait for their answers here, until the answers have been slow long enough.
-bool readUntilAQuestionIsHeld(PointerPoller& poller, const SlowLink& link, Point expected)
+// A poller whose thread has a question out on the held link, asked with the pointer at First.
+// Until then it reads as the ticks do; the first readings wait for their answers here, until the
+// answers have been slow long enough.
+class PointerPollerWithAQuestionHeld : public ::testing::Test
 {
-    return eventually([&] {
-        EXPECT_EQ(readOf(poller), expected);
-        return link.questionHeld();
-    });
-}
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(eventually([&] {
+            EXPECT_EQ(readOf(poller), First);
+            return link.questionHeld();
+        })) << "no thread asked";
+    }
 
-TEST(PointerPoller, AReadingTakesTheLatestAnswerWhileTheNextQuestionIsStillOut)
-{
-    SlowLink link;
-    link.placePointer({ 10, 20 });
-    link.hold();
+    static constexpr Point First { 10, 20 };
+    SlowLink link { First };
     PointerPoller poller { link.question() };
-    ASSERT_TRUE(readUntilAQuestionIsHeld(poller, link, { 10, 20 })) << "no thread asked";
+};
 
+TEST_F(PointerPollerWithAQuestionHeld, AReadingTakesTheLatestAnswerWhileTheNextQuestionIsStillOut)
+{
     link.placePointer({ 30, 40 });
-    EXPECT_EQ(readOf(poller), (Point { 10, 20 }));
+    EXPECT_EQ(readOf(poller), First);
     EXPECT_TRUE(link.questionHeld()) << "a reading waited for the link";
 
     link.letGo();
@@ -129,15 +140,9 @@ TEST(PointerPoller, AReadingTakesTheLatestAnswerWhileTheNextQuestionIsStillOut)
     })) << "the newer answer never came";
 }
 
-TEST(PointerPoller, AfterForgettingTheNextReadingIsThePlaceFromThenOnAndNoOlderAnswerFollows)
+TEST_F(PointerPollerWithAQuestionHeld,
+    AfterForgettingTheNextReadingIsThePlaceFromThenOnAndNoOlderAnswerFollows)
 {
-    SlowLink link;
-    link.placePointer({ 1, 2 });
-    link.hold();
-    PointerPoller poller { link.question() };
-    ASSERT_TRUE(readUntilAQuestionIsHeld(poller, link, { 1, 2 })) << "no thread asked";
-
-    // The question out now was asked with the pointer at 1,2.
     link.placePointer({ 300, 400 });
     poller.forget();
     EXPECT_EQ(readOf(poller), (Point { 300, 400 }));
