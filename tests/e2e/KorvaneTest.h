@@ -33,8 +33,9 @@ inline constexpr int PlotWidth { Plot.width };
 inline constexpr int PlotHeight { Plot.height };
 
 // How long a program may take to work through a storm of clicks before it answers again: under
-// Wine about 4 s as a rule, more than 10 s seen once in a full run; on Linux, with both of two
-// cores shared with the X server and a build, more than 15 s.
+// Wine about 4 s as a rule, more than 10 s seen once in a full run. On Linux, on two loaded
+// cores, a read-out after a storm at a stack limit now and then never takes the keyboard at all,
+// which no wait mends; the cause is not found.
 inline constexpr Milliseconds StormBacklog { 40000 };
 // How often, and how long apart, a window manager's key is pressed before what it does must
 // have come.
