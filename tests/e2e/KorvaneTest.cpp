@@ -183,10 +183,26 @@ ScreenPoint KorvaneTest::onScreen(Control control) const
 
 ScreenPoint KorvaneTest::onPlot(int x, int y) const { return onScreen(m_geometry.inPlot(x, y)); }
 
-void KorvaneTest::click(Control control) { m_input->click(onScreen(control)); }
+// A person's click begins with every button up. Right after a burst of clicks the server may
+// still hold the burst's last release back, queued behind the window manager's grab of a press
+// (openbox's click to focus freezes the pointer until it lets the press through). A click sent
+// then merges with it: its press is dropped as a press of a button that is still down, and the
+// held release lands where the new click was meant to go, so the control there never gets it.
+void KorvaneTest::awaitButtonsUp() const
+{
+    if (!eventually([&] { return display().buttonsDown() == 0; }, StormBacklog))
+        throw std::runtime_error { "a pointer button stays down on the server" };
+}
+
+void KorvaneTest::click(Control control)
+{
+    awaitButtonsUp();
+    m_input->click(onScreen(control));
+}
 
 void KorvaneTest::clickThenMoveTo(Control control, ScreenPoint away)
 {
+    awaitButtonsUp();
     m_input->clickThenMove(onScreen(control), away);
     pause(PointerSettle);
 }

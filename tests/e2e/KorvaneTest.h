@@ -33,9 +33,8 @@ inline constexpr int PlotWidth { Plot.width };
 inline constexpr int PlotHeight { Plot.height };
 
 // How long a program may take to work through a storm of clicks before it answers again: under
-// Wine about 4 s as a rule, more than 10 s seen once in a full run. On Linux, on two loaded
-// cores, a read-out after a storm at a stack limit now and then never takes the keyboard at all,
-// which no wait mends; the cause is not found.
+// Wine about 4 s as a rule, more than 10 s seen once in a full run. It also bounds the wait for
+// the storm's last release, which the window manager's grab may hold back (awaitButtonsUp()).
 inline constexpr Milliseconds StormBacklog { 40000 };
 // How often, and how long apart, a window manager's key is pressed before what it does must
 // have come.
@@ -68,6 +67,7 @@ protected:
     // A point of the plot's inner area, on the screen.
     ScreenPoint onPlot(int x, int y) const;
 
+    // Each click begins once the server holds no button down (awaitButtonsUp()).
     void click(Control control);
     void clickThenMoveTo(Control control, ScreenPoint away);
     void movePointer(ScreenPoint point);
@@ -119,6 +119,7 @@ protected:
 
 private:
     void awaitTheManagersHold();
+    void awaitButtonsUp() const;
     void awaitFirstPaint();
     void keepEvidence() const;
     std::optional<std::string> copiedReadout(Milliseconds selectPatience);

@@ -68,6 +68,15 @@ bool XDisplay::viewable(xcb_window_t window) const
     return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
 }
 
+std::uint16_t XDisplay::buttonsDown() const
+{
+    const auto pointer = x11::fetch(
+        m_connection.get(), xcb_query_pointer_reply, xcb_query_pointer(m_connection.get(), m_root));
+    constexpr std::uint16_t Buttons { XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3
+        | XCB_BUTTON_MASK_4 | XCB_BUTTON_MASK_5 };
+    return pointer ? static_cast<std::uint16_t>(pointer->mask & Buttons) : 0;
+}
+
 ScreenRect XDisplay::clientArea(xcb_window_t window) const
 {
     const auto geometry = x11::fetch(

@@ -4,6 +4,7 @@
 #include "tests/testing/Picture.h"
 #include "tests/testing/Screen.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,8 @@ public:
     // levels down.
     std::vector<xcb_window_t> windows(int levels) const;
     bool viewable(xcb_window_t window) const;
+    // The pointer's buttons that the server holds down, as the key-and-button mask gives them.
+    std::uint16_t buttonsDown() const;
     // Where the window's client area lies on the screen; throws when the window has gone.
     ScreenRect clientArea(xcb_window_t window) const;
     FrameExtents frameExtents(xcb_window_t window) const;
