@@ -6,7 +6,7 @@
 #                     test of the Linux build, the end-to-end cases included
 #   ./build.sh check  what CI adds to that: the layout of every tracked source, clang-tidy over
 #                     the Linux and the Windows sources, the Release build with warnings as
-#                     errors, and the deterministic tests under the sanitizers
+#                     errors, and the deterministic tests in it and under the sanitizers
 #   ./build.sh bench  install what the tests need, build, run the benchmarks
 #   ./build.sh deb    install what packaging needs, build the Debian package as this user, then
 #                     install it, try it and remove it again (only those under sudo)
@@ -274,8 +274,8 @@ run_tests() {
 
 # What CI checks beyond the tests: the static checks, the optimised build that a user gets by
 # hand, with warnings as errors (the optimiser warns about what the other builds never show
-# it), and the deterministic suites once more under the address and undefined-behaviour
-# sanitizers.
+# it), and the deterministic suites once more in that build and under the address and
+# undefined-behaviour sanitizers.
 run_checks() {
   prepare_lint
   lint_checks
@@ -289,7 +289,11 @@ run_checks() {
   status=0
   build_preset release "the program and the test programs in Release, in build-release/" \
     || status=$?
-  outcome "release build $([ "$status" -eq 0 ] && echo passed || echo FAILED)" "$status"
+  if [ "$status" -eq 0 ]; then
+    suite "release tests" test_preset release "deterministic, in Release"
+  else
+    outcome "release build FAILED" 1
+  fi
   status=0
   build_preset sanitize "the deterministic suites sanitized, in build-sanitize/" || status=$?
   if [ "$status" -eq 0 ]; then

@@ -9,6 +9,9 @@
 # sets, in the caller's scope:
 #   KORVANE_RELEASE_DATE_RFC2822  the date as Debian's changelog writes it, at midnight UTC
 #   KORVANE_COPYRIGHT             the years and the holder of LICENSE's notice, "2026 the ..."
+#   KORVANE_VENDOR                the holder alone, "the Korvane developers": whom the packages,
+#                                 the installer and the version resource name as vendor,
+#                                 publisher and company
 
 # The day of the week, 0 for Sunday, by the Gregorian calendar (Sakamoto's method).
 function(korvane_weekday year month day out)
@@ -54,21 +57,24 @@ function(korvane_rfc2822_date date out)
   set(${out} "${weekday_name}, ${CMAKE_MATCH_3} ${month_name} ${year} 00:00:00 +0000" PARENT_SCOPE)
 endfunction()
 
-# The notice as LICENSE gives it: "Copyright (c) <years> <holder>".
-function(korvane_copyright_notice license out)
+# The notice as LICENSE gives it, "Copyright (c) <years> <holder>": the years and the holder,
+# and the holder alone.
+function(korvane_copyright_notice license out holder)
   file(STRINGS ${license} notice REGEX "^Copyright \\([cC]\\) " LIMIT_COUNT 1)
-  if(NOT notice MATCHES "^Copyright \\([cC]\\) ([0-9][0-9, -]*[0-9] .+)$")
+  if(NOT notice MATCHES "^Copyright \\([cC]\\) ([0-9][0-9, -]*[0-9]) (.+)$")
     message(FATAL_ERROR "${license} has no line \"Copyright (c) <years> <holder>\"")
   endif()
-  set(${out} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+  set(${out} "${CMAKE_MATCH_1} ${CMAKE_MATCH_2}" PARENT_SCOPE)
+  set(${holder} "${CMAKE_MATCH_2}" PARENT_SCOPE)
 endfunction()
 
 function(korvane_release_facts)
   cmake_parse_arguments(PARSE_ARGV 0 arg "" "DATE;LICENSE" "")
   korvane_rfc2822_date("${arg_DATE}" rfc2822)
-  korvane_copyright_notice(${arg_LICENSE} notice)
+  korvane_copyright_notice(${arg_LICENSE} notice holder)
   set(KORVANE_RELEASE_DATE_RFC2822 "${rfc2822}" PARENT_SCOPE)
   set(KORVANE_COPYRIGHT "${notice}" PARENT_SCOPE)
+  set(KORVANE_VENDOR "${holder}" PARENT_SCOPE)
   # A new configure when LICENSE's notice changes.
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${arg_LICENSE})
 endfunction()

@@ -1,6 +1,9 @@
 # Checks that the shipped texts take the release's version and date from where they stand by
 # hand, the top CMakeLists.txt, and its copyright notice from LICENSE: the project is configured
-# with another release stood in for them, and each generated text must name that one.
+# with another release stood in for them, and each generated text must name that one. The
+# Windows texts (the version resource, the README beside the program, the installer's values and
+# the names of the zip and the installer), which only the cross build writes, are made from their
+# templates here with that release and another notice, and read back the same way.
 #
 #   cmake -DSOURCE=<source dir> -DWORK=<scratch dir> -P ReleaseTexts.cmake
 #
@@ -91,3 +94,68 @@ first_line(${SOURCE}/LICENSE "^Copyright \\(c\\) " notice)
 string(REGEX REPLACE "^Copyright \\(c\\) " "Copyright: " notice "${notice}")
 first_line(${out}/copyright "^Copyright: " copyright)
 expect("the copyright file's notice" "${copyright}" "${notice}")
+
+# The Windows texts, which only the cross build writes: without its compiler they are made here
+# from the same templates and values (packaging/WindowsRelease.cmake and the version resource's
+# template), with the other release stood in as above, and another notice too, the facts derived
+# from them as the top CMakeLists.txt derives them.
+set(holder "Someone Else")
+set(notice "2029-2031 ${holder}")
+file(WRITE ${WORK}/LICENSE "MIT License\n\nCopyright (c) ${notice}\n")
+include(${WORK}/other-release.cmake)
+korvane_release_facts(DATE ${KORVANE_RELEASE_DATE} LICENSE ${WORK}/LICENSE)
+set(windows ${WORK}/windows)
+set(KORVANE_WINDOWS_README ${windows}/README.txt)
+include(${SOURCE}/packaging/WindowsRelease.cmake)
+set(KORVANE_RESOURCE_TARGET korvane)
+configure_file(${SOURCE}/platform/win32/korvane.rc.in ${windows}/korvane.rc @ONLY)
+# What cpack gives the installer's script: the version is project()'s, as for the Debian package.
+set(CPACK_PACKAGE_VERSION ${version})
+configure_file(${SOURCE}/packaging/nsis/NSIS.template.in ${windows}/project.nsi @ONLY)
+
+string(REPLACE "." "," numbers "${version}")
+first_line(${windows}/korvane.rc "^FILEVERSION " line)
+expect("the version resource's file version" "${line}" "FILEVERSION ${numbers},0")
+first_line(${windows}/korvane.rc "^PRODUCTVERSION " line)
+expect("the version resource's product version" "${line}" "PRODUCTVERSION ${numbers},0")
+foreach(case IN ITEMS "FileVersion|${version}" "ProductVersion|${version}"
+    "CompanyName|${holder}" "LegalCopyright|Copyright (C) ${notice}. MIT licence.")
+  string(REPLACE "|" ";" case "${case}")
+  list(GET case 0 key)
+  list(GET case 1 wanted)
+  first_line(${windows}/korvane.rc "VALUE \"${key}\"" line)
+  string(STRIP "${line}" line)
+  expect("the version resource's ${key}" "${line}" "VALUE \"${key}\", \"${wanted}\"")
+endforeach()
+
+file(STRINGS ${KORVANE_WINDOWS_README} title LIMIT_COUNT 1)
+expect("the Windows README's title" "${title}" "Korvane ${version} for Windows")
+# Read as bytes, since file(READ) would drop the carriage returns; each followed by a comma.
+file(READ ${KORVANE_WINDOWS_README} bytes HEX)
+string(REGEX REPLACE "(..)" "\\1," bytes "${bytes}")
+string(REPLACE "0d,0a," "" bare ",${bytes}")
+if(NOT bytes MATCHES "0d,0a,$" OR bare MATCHES ",0[ad],")
+  message(SEND_ERROR "the Windows README's lines do not all end in CR LF")
+endif()
+
+foreach(case IN ITEMS "VIProductVersion \"${version}.0\""
+    "VIAddVersionKey \"ProductVersion\" \"${version}\""
+    "VIAddVersionKey \"FileVersion\" \"${version}\""
+    "VIAddVersionKey \"CompanyName\" \"${holder}\""
+    "VIAddVersionKey \"LegalCopyright\" \"Copyright (c) ${notice}\""
+    "WriteRegStr HKLM \"\${UNINSTALL_KEY}\" \"DisplayVersion\" \"${version}\""
+    "WriteRegStr HKLM \"\${UNINSTALL_KEY}\" \"Publisher\" \"${holder}\"")
+  # The line that says it: all but the last of the words.
+  string(REGEX REPLACE " \"[^\"]*\"$" "" start "${case}")
+  string(REGEX REPLACE "[][\\\\.*^$()+?{}|]" "\\\\\\0" pattern "${start}")
+  first_line(${windows}/project.nsi "^ *${pattern}" line)
+  string(STRIP "${line}" line)
+  expect("the installer's ${start}" "${line}" "${case}")
+endforeach()
+
+# The zip's name, and the installer's, which nsis/NsisOptions.cmake sets as cpack reads it for
+# that generator.
+expect("the zip's name" "${CPACK_PACKAGE_FILE_NAME}" "korvane-${version}-windows-x64")
+set(CPACK_GENERATOR NSIS)
+include(${SOURCE}/packaging/nsis/NsisOptions.cmake)
+expect("the installer's name" "${CPACK_PACKAGE_FILE_NAME}" "korvane-${version}-windows-x64-setup")
