@@ -55,7 +55,8 @@ public:
 };
 
 // What the system makes for a window and may refuse for want of its resources: the window, one
-// of its controls, a picture's image and a timer.
+// of its controls, a picture's image and a timer; and, on a backend that registers window
+// classes of its own as the Application is made, those classes.
 enum class Creation
 {
     Nothing,
@@ -63,6 +64,7 @@ enum class Creation
     Control,
     Picture,
     Timer,
+    WindowClasses,
 };
 
 struct Seams
@@ -87,7 +89,7 @@ struct Seams
     int screenBitsPerPixel { 0 };
     std::optional<bool> underWine {};
     // The one creation that the system is to refuse, so that a test reaches the error of a
-    // window built part way.
+    // window built part way, or of a start refused.
     Creation refusedCreation { Creation::Nothing };
 };
 

@@ -43,6 +43,8 @@ Window::Window(
         raiseToolkitError("the window could not be created");
     const QSize clientSize { qt::twipsToPixels(clientWidthTwips),
         qt::twipsToPixels(clientHeightTwips) };
+    // The start-up's last check (Startup.h), before any of the window is made: the form's
+    // controls, its picture's image among them, are made at the window's scale before it shows.
     qt::checkWindowFitsScreen(clientSize);
     m_impl->widget = std::make_unique<qt::FormWidget>(
         clientSize, [events = &m_events] { return events->unload(); });

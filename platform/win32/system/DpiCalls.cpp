@@ -88,12 +88,18 @@ std::string DpiCalls::requirement(const std::vector<std::string>& missing)
         + names + ".";
 }
 
-bool DpiCalls::checkOrExplain() const
+std::string DpiCalls::problem() const
 {
     const std::vector<std::string> names { missing() };
-    if (names.empty())
+    return names.empty() ? std::string {} : requirement(names);
+}
+
+bool DpiCalls::checkOrExplain() const
+{
+    const std::string text { problem() };
+    if (text.empty())
         return true;
-    explainRefusal(requirement(names));
+    explainRefusal(text);
     return false;
 }
 

@@ -33,7 +33,11 @@ public:
     // What the user is told when calls are missing: what Windows the program needs, and which
     // calls of which module this one lacks.
     static std::string requirement(const std::vector<std::string>& missing);
-    // When calls are missing, says so in a message box and on standard error, and returns false.
+    // What the user is told of these calls (requirement()); empty when none is missing. The
+    // start-up refuses with it (Startup.h).
+    std::string problem() const;
+    // When calls are missing, says so as the start-up's refusal does (explainRefusal() in
+    // StartRefusal.h) without ending the program, and returns false.
     bool checkOrExplain() const;
 
     DpiForSystem dpiForSystem { nullptr };

@@ -33,13 +33,16 @@ std::string ScreenDepth::problem(int bits)
         + colours + ", on which its traces would not show in their colours.";
 }
 
-bool ScreenDepth::checkOrExplain()
+std::string ScreenDepth::problem()
 {
     const int bits { bitsPerPixel() };
     // A screen that cannot be asked is left to the drawing, which reports its own failures.
-    if (bits == 0)
-        return true;
-    const std::string text { problem(bits) };
+    return bits == 0 ? std::string {} : problem(bits);
+}
+
+bool ScreenDepth::checkOrExplain()
+{
+    const std::string text { problem() };
     if (text.empty())
         return true;
     explainRefusal(text);

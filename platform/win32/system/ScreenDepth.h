@@ -15,8 +15,11 @@ public:
     static int bitsPerPixel();
     // What the user is told about a screen of these bits a pixel; empty when it will do.
     static std::string problem(int bits);
-    // When the screen will not do, says so in a message box and on standard error, and returns
-    // false.
+    // What the user is told about this screen; empty when it will do, or cannot be asked. The
+    // start-up refuses with it (Startup.h).
+    static std::string problem();
+    // When the screen will not do, says so as the start-up's refusal does (explainRefusal() in
+    // StartRefusal.h) without ending the program, and returns false.
     static bool checkOrExplain();
 
     // The fewest bits a pixel that show the traces' colours as they are drawn.

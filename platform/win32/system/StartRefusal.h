@@ -1,12 +1,21 @@
 #pragma once
 
-#include <string>
+#include <string_view>
 
 namespace platform::win32 {
 
-// Tells the user why the program cannot start: in a message box, which is all that a program
-// started from the Start menu or Explorer shows, and as a line on standard error, the only part
-// that is seen when it is started from a console.
-void explainRefusal(const std::string& text);
+// Refuses the start (Startup.h): tells the user why the program cannot start, as
+// explainRefusal() does, and ends it at once with status 1. Nothing runs after it.
+[[noreturn]] void refuse(std::string_view problem) noexcept;
+
+// What refuse() says: a line on standard error, "korvane: <problem>", the only part that is seen
+// when the program is started from a console, and the same in a message box, which is all that a
+// program started from the Start menu or Explorer shows, where the system has a desktop to show
+// one on. The checks' checkOrExplain() (DpiCalls.h, ScreenDepth.h) says it without ending the
+// program, for the tests of those checks.
+void explainRefusal(std::string_view problem) noexcept;
+
+// Whether the system makes a window at all: without a desktop to show one on, it makes none.
+bool systemMakesWindows();
 
 } // namespace platform::win32

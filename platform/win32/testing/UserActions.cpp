@@ -287,6 +287,12 @@ private:
         GetClassNameW(box, className, 16);
         if (!m_seen || lstrcmpW(className, L"#32770") != 0)
             return;
+        // Under Wine the hook also sees the box of another program on the display, a test
+        // program that runs beside this one, as it is activated: that box is not this test's.
+        DWORD process { 0 };
+        GetWindowThreadProcessId(box, &process);
+        if (process != GetCurrentProcessId())
+            return;
         // The longest text in the box is its message; the others are its icon and buttons.
         std::wstring text;
         EnumChildWindows(box, &MessageBoxAnswerer::collectText, reinterpret_cast<LPARAM>(&text));
