@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <optional>
 #include <poll.h>
-#include <random>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -17,12 +16,13 @@ namespace harness {
 
 namespace {
 
-// How long a server, bus or manager may take to come up: within a second as a rule, but with
-// the machine's processors taken several times over, Xvfb took more than 20 s to say that it was.
+// How long a server, bus or manager may take to come up. With the machine's processors taken
+// several times over (a load of 35 on 15 processors) Xvfb took more than 20 s to find its
+// display and say so; a server that starts at all says so within a second as a rule.
 constexpr Milliseconds StartTimeout { 60000 };
 constexpr Milliseconds StopGrace { 2000 };
-// Starts of the X server, for a display that another server holds.
-constexpr int ServerTries { 5 };
+// Starts of the X server, for a display that another server took at the same moment.
+constexpr int ServerTries { 3 };
 // Far longer than a manager that is ready takes to show a window.
 constexpr Milliseconds ProbeAgain { 250 };
 
@@ -56,23 +56,12 @@ std::optional<std::string> readDisplayNumber(int fd, const std::filesystem::path
     throw std::runtime_error { "Xvfb did not report its display number:\n" + readFile(log) };
 }
 
-// A display of the server's own, drawn at random from thousands. Servers left to look for a
-// free display themselves all look upwards from :0, and the system's lock of a display that
-// another server is taking at that moment waits two seconds at a time: of ten started at once on
-// two processors, one took 22 s, and on a loaded machine some took more than a minute.
-int randomDisplay()
-{
-    std::random_device device;
-    return std::uniform_int_distribution<int> { 1000, 29999 }(device);
-}
-
-// A display that another server holds, or took at the same moment: the server ends saying that
-// a server is already active there, or already running, and another display is tried.
+// Two servers that look for a free display at the same moment may both pick the same one: the
+// one that comes second ends saying that a server is already active there, and on another try
+// it finds the next one free.
 bool tookAnotherServersDisplay(const std::filesystem::path& log)
 {
-    const std::string said { readFile(log) };
-    return said.find("already active") != std::string::npos
-        || said.find("already running") != std::string::npos;
+    return readFile(log).find("already active") != std::string::npos;
 }
 
 // A pipe whose write end, above 3, is to become the child's descriptor 3: duplicating it onto
@@ -211,8 +200,8 @@ void XSession::startServer()
     const std::string screen { std::to_string(m_settings.screenWidth) + "x"
         + std::to_string(m_settings.screenHeight) + "x" + std::to_string(m_settings.depth) };
     const auto log = scratchPath("xvfb.log");
-    std::vector<std::string> command { "Xvfb", "", "-displayfd", "3", "-screen", "0", screen,
-        "-dpi", std::to_string(m_settings.dpi), "-noreset" };
+    std::vector<std::string> command { "Xvfb", "-displayfd", "3", "-screen", "0", screen, "-dpi",
+        std::to_string(m_settings.dpi), "-noreset" };
     if (m_settings.overTcp) {
         m_cookie = std::make_unique<XCookie>();
         command.insert(
@@ -222,7 +211,6 @@ void XSession::startServer()
     }
     std::string number;
     for (int tries { 1 };; ++tries) {
-        command[1] = ":" + std::to_string(randomDisplay());
         DisplayPipe pipe;
         m_server = std::make_unique<Child>(tiedToStarter(command),
             SpawnOptions { cleanEnvironment(std::nullopt), {}, log, {}, pipe.writeEnd });
