@@ -16,10 +16,7 @@ namespace harness {
 
 namespace {
 
-// How long a server, bus or manager may take to come up. With the machine's processors taken
-// several times over (a load of 35 on 15 processors) Xvfb took more than 20 s to find its
-// display and say so; a server that starts at all says so within a second as a rule.
-constexpr Milliseconds StartTimeout { 60000 };
+constexpr Milliseconds StartTimeout { 20000 };
 constexpr Milliseconds StopGrace { 2000 };
 // Starts of the X server, for a display that another server took at the same moment.
 constexpr int ServerTries { 3 };
