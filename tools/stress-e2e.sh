@@ -2,28 +2,32 @@
 # Runs the end-to-end suites over and over on two processors while the others are kept busy, as
 # a small or loaded machine runs them, and names each case that failed and in which runs.
 #
-#   tools/stress-e2e.sh [-n RUNS] [-s linux|wine|both] [-c CPUS] [-l LOADERS] [-o DIR] [BUILD_DIR]
+#   tools/stress-e2e.sh [-n RUNS] [-s linux|wine|both] [-c CPUS] [-x CPUS] [-l LOADERS] [-o DIR]
+#                       [BUILD_DIR]
 #
 # BUILD_DIR (build/ by default) is a build configured with -DKORVANE_TESTS=ON; for the Wine suite
 # it is configured with -DKORVANE_WINDOWS_EXE as well (./build.sh windows does both). The suites
-# run on the two processors CPUS, 0,1 by default. LOADERS busy loops run on the other processors,
-# one for each of them by default; they run
-# at the lowest priority, so that a shared machine's other users keep their share. Each run's
+# run on the two processors of -c, 0,1 by default. LOADERS busy loops run on the other processors,
+# one for each of them by default, at the lowest priority, so that a shared machine's other users
+# keep their share; -x names processors that they leave alone, such as those of another stress
+# run beside this one, whose pair its loops would otherwise load too (lists as taskset takes
+# them: 2,3 or 2-7). Each run's
 # output and ctest's report of its tests stay in DIR, BUILD_DIR/stress/ by default; with a DIR
 # and CPUS of its own, another Linux stress run can go on beside it on the same build (the Wine
 # suite's servers are the build's, one run at a time). The status is 0 when every run of every
 # case passed.
 set -euo pipefail
 
-runs=10 suite=both loaders="" cpus=0,1 out=""
-while getopts n:s:c:l:o: option; do
+runs=10 suite=both loaders="" cpus=0,1 spared="" out=""
+while getopts n:s:c:x:l:o: option; do
   case "$option" in
     n) runs="$OPTARG" ;;
     s) suite="$OPTARG" ;;
     c) cpus="$OPTARG" ;;
+    x) spared="$OPTARG" ;;
     l) loaders="$OPTARG" ;;
     o) out="$OPTARG" ;;
-    *) sed -n 4,4p "$0" >&2; exit 2 ;;
+    *) sed -n 4,5p "$0" >&2; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
@@ -31,11 +35,25 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$(cd "${1:-$here/build}" && pwd)"
 [ -f "$build/CTestTestfile.cmake" ] || { echo "$0: $build is not a configured build" >&2; exit 2; }
 
+# One processor a line, of a list as taskset takes it.
+each_processor() {
+  local part
+  for part in ${1//,/ }; do
+    seq "${part%-*}" "${part#*-}"
+  done
+}
+
 processors="$(nproc)"
 [ "$processors" -ge 2 ] || { echo "$0: needs two processors, this machine has one" >&2; exit 2; }
-[ -n "$loaders" ] || loaders=$((processors - 2))
-# The processors that the suites do not run on, as taskset lists them.
-others="$(seq -s, 0 $((processors - 1)) | tr , '\n' | grep -vxF -e "${cpus%,*}" -e "${cpus#*,}" | paste -sd,)"
+# The processors that the suites do not run on and that are not spared, as taskset lists them.
+others="$(seq 0 $((processors - 1)) \
+  | grep -vxF -f <(each_processor "$cpus"; [ -z "$spared" ] || each_processor "$spared") \
+  | paste -sd, || true)"
+if [ -z "$others" ]; then
+  loaders=0
+elif [ -z "$loaders" ]; then
+  loaders="$(each_processor "$others" | wc -l)"
+fi
 
 selections=()
 case "$suite" in
@@ -52,7 +70,7 @@ stop_burners() {
   for pid in "${burners[@]}"; do wait "$pid" 2>/dev/null || true; done
 }
 trap stop_burners EXIT
-if [ "$loaders" -gt 0 ] && [ "$processors" -gt 2 ]; then
+if [ "$loaders" -gt 0 ]; then
   for _ in $(seq "$loaders"); do
     taskset -c "$others" nice -n 19 sh -c 'while :; do :; done' &
     burners+=($!)
@@ -109,7 +127,7 @@ for selection in "${selections[@]}"; do
   done
 done
 
-echo "stress: $runs runs of each of ${selections[*]} on processors $cpus, $loaders busy loops beside"
+echo "stress: $runs runs of each of ${selections[*]} on processors $cpus, $loaders busy loops on ${others:-none}"
 if [ ${#failures[@]} -eq 0 ] && [ "$bad_runs" -eq 0 ]; then
   echo "stress: no case failed"
   exit 0
