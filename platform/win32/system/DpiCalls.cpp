@@ -1,7 +1,5 @@
 #include "platform/win32/system/DpiCalls.h"
 
-#include "platform/win32/system/StartRefusal.h"
-
 #include <algorithm>
 #include <array>
 
@@ -92,15 +90,6 @@ std::string DpiCalls::problem() const
 {
     const std::vector<std::string> names { missing() };
     return names.empty() ? std::string {} : requirement(names);
-}
-
-bool DpiCalls::checkOrExplain() const
-{
-    const std::string text { problem() };
-    if (text.empty())
-        return true;
-    explainRefusal(text);
-    return false;
 }
 
 } // namespace platform::win32

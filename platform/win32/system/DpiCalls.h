@@ -36,9 +36,6 @@ public:
     // What the user is told of these calls (requirement()); empty when none is missing. The
     // start-up refuses with it (Startup.h).
     std::string problem() const;
-    // When calls are missing, says so as the start-up's refusal does (explainRefusal() in
-    // StartRefusal.h) without ending the program, and returns false.
-    bool checkOrExplain() const;
 
     DpiForSystem dpiForSystem { nullptr };
     DpiForWindow dpiForWindow { nullptr };

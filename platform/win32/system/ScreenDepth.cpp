@@ -2,7 +2,6 @@
 
 #include "platform/seams/Seams.h"
 #include "platform/win32/Win32.h"
-#include "platform/win32/system/StartRefusal.h"
 
 #include <cstdint>
 
@@ -38,15 +37,6 @@ std::string ScreenDepth::problem()
     const int bits { bitsPerPixel() };
     // A screen that cannot be asked is left to the drawing, which reports its own failures.
     return bits == 0 ? std::string {} : problem(bits);
-}
-
-bool ScreenDepth::checkOrExplain()
-{
-    const std::string text { problem() };
-    if (text.empty())
-        return true;
-    explainRefusal(text);
-    return false;
 }
 
 } // namespace platform::win32

@@ -18,9 +18,6 @@ public:
     // What the user is told about this screen; empty when it will do, or cannot be asked. The
     // start-up refuses with it (Startup.h).
     static std::string problem();
-    // When the screen will not do, says so as the start-up's refusal does (explainRefusal() in
-    // StartRefusal.h) without ending the program, and returns false.
-    static bool checkOrExplain();
 
     // The fewest bits a pixel that show the traces' colours as they are drawn.
     static constexpr int Shallowest { 15 };

@@ -9,22 +9,42 @@
 
 namespace platform::win32 {
 
-void refuse(std::string_view problem) noexcept
+namespace {
+
+// A refused start has no other way left to say why: the result is not examined.
+void sayOnStandardError(std::string_view problem) noexcept
 {
-    explainRefusal(problem);
+    static_cast<void>(
+        std::fprintf(stderr, "korvane: %.*s\n", static_cast<int>(problem.size()), problem.data()));
+    static_cast<void>(std::fflush(stderr));
+}
+
+[[noreturn]] void endRefused() noexcept
+{
     // What the program has written goes out before it ends; the results are not examined.
     static_cast<void>(std::fflush(stdout));
     static_cast<void>(std::fflush(stderr));
     ExitProcess(1);
 }
 
+} // namespace
+
+void refuse(std::string_view problem) noexcept
+{
+    explainRefusal(problem);
+    endRefused();
+}
+
+void refuseWithoutABox(std::string_view problem) noexcept
+{
+    sayOnStandardError(problem);
+    endRefused();
+}
+
 void explainRefusal(std::string_view problem) noexcept
 {
-    // A refused start has no other way left to say why: neither result is examined, and where
-    // no box can be shown the line says it.
-    static_cast<void>(
-        std::fprintf(stderr, "korvane: %.*s\n", static_cast<int>(problem.size()), problem.data()));
-    static_cast<void>(std::fflush(stderr));
+    // Where no box can be shown the line says it.
+    sayOnStandardError(problem);
     if (!systemMakesWindows())
         return;
     try {

@@ -37,7 +37,7 @@ void registerClasses()
 void checkDesktop()
 {
     if (!systemMakesWindows())
-        refuse("cannot open a window: there is no desktop to show it on");
+        refuseWithoutABox("cannot open a window: there is no desktop to show it on");
 }
 
 void checkScreenDepth()

@@ -4,6 +4,7 @@
 
 #include "platform/testing/UserActions.h"
 #include "platform/win32/system/DpiCalls.h"
+#include "platform/win32/system/StartRefusal.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -86,24 +87,20 @@ TEST(DpiCalls, WhenMissingTheUserIsToldWhichWindowsIsNeededInABoxAndOnStandardEr
         std::string boxText;
         platform::testing::answerMessageBoxes([&](const std::string& text) { boxText = text; });
         ::testing::internal::CaptureStderr();
-        const bool usable { DpiCalls { each.user32, each.kernel32 }.checkOrExplain() };
+        const std::string problem { DpiCalls { each.user32, each.kernel32 }.problem() };
+        ASSERT_FALSE(problem.empty());
+        platform::win32::explainRefusal(problem);
         const std::string standardError { ::testing::internal::GetCapturedStderr() };
         platform::testing::answerMessageBoxes({});
 
-        EXPECT_FALSE(usable);
         EXPECT_EQ(boxText, needs + each.named);
         EXPECT_EQ(standardError, "korvane: " + needs + each.named + "\n");
     }
 }
 
-TEST(DpiCalls, WhenAllAreThereNothingIsShown)
+TEST(DpiCalls, WhenAllAreThereThereIsNoProblem)
 {
-    bool shown { false };
-    platform::testing::answerMessageBoxes([&](const std::string&) { shown = true; });
-    const bool usable { DpiCalls::system().checkOrExplain() };
-    platform::testing::answerMessageBoxes({});
-    EXPECT_TRUE(usable);
-    EXPECT_FALSE(shown);
+    EXPECT_EQ(DpiCalls::system().problem(), std::string {});
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "platform/testing/UserActions.h"
 #include "platform/win32/Win32.h"
 #include "platform/win32/system/ScreenDepth.h"
+#include "platform/win32/system/StartRefusal.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -52,10 +53,11 @@ TEST_F(ScreenDepthSeam, APaletteScreenIsRefusedInABoxAndOnStandardError)
         std::string boxText;
         platform::testing::answerMessageBoxes([&](const std::string& text) { boxText = text; });
         ::testing::internal::CaptureStderr();
-        const bool usable { ScreenDepth::checkOrExplain() };
+        const std::string problem { ScreenDepth::problem() };
+        ASSERT_FALSE(problem.empty());
+        platform::win32::explainRefusal(problem);
         const std::string standardError { ::testing::internal::GetCapturedStderr() };
 
-        EXPECT_FALSE(usable);
         const std::string expected { std::string { "Korvane needs a screen of high colour or "
                                                    "true colour, 15 bits a pixel or more; this "
                                                    "screen has " }
@@ -65,15 +67,12 @@ TEST_F(ScreenDepthSeam, APaletteScreenIsRefusedInABoxAndOnStandardError)
     }
 }
 
-TEST_F(ScreenDepthSeam, HighAndTrueColourScreensStartWithoutABox)
+TEST_F(ScreenDepthSeam, HighAndTrueColourScreensAreNoProblem)
 {
     for (const int bits : { 15, 16, 24, 32 }) {
         SCOPED_TRACE(bits);
         platform::testing::takeScreenBitsPerPixel(bits);
-        bool shown { false };
-        platform::testing::answerMessageBoxes([&](const std::string&) { shown = true; });
-        EXPECT_TRUE(ScreenDepth::checkOrExplain());
-        EXPECT_FALSE(shown);
+        EXPECT_EQ(ScreenDepth::problem(), std::string {});
     }
 }
 
