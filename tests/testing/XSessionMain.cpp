@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <exception>
 #include <optional>
+#include <signal.h>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
@@ -86,6 +87,37 @@ int shellStatus(int waitStatus)
     return 128 + (WIFSIGNALED(waitStatus) ? WTERMSIG(waitStatus) : 0);
 }
 
+// The signals that ask it to end, as session.sh stops it, held back from their default, which
+// would end it at once and leave its servers' scratch folder behind.
+class EndRequests final
+{
+public:
+    EndRequests()
+    {
+        sigemptyset(&m_signals);
+        for (const int signal : { SIGTERM, SIGINT, SIGHUP })
+            sigaddset(&m_signals, signal);
+        // Cannot fail for these signals; the command, spawned before, does not inherit the mask.
+        static_cast<void>(pthread_sigmask(SIG_BLOCK, &m_signals, &m_before));
+    }
+    ~EndRequests() { static_cast<void>(pthread_sigmask(SIG_SETMASK, &m_before, nullptr)); }
+
+    EndRequests(const EndRequests&) = delete;
+    EndRequests& operator=(const EndRequests&) = delete;
+
+    // The signal that came, or 0.
+    int taken() const
+    {
+        const timespec now {};
+        const int signal { sigtimedwait(&m_signals, nullptr, &now) };
+        return signal > 0 ? signal : 0;
+    }
+
+private:
+    sigset_t m_signals {};
+    sigset_t m_before {};
+};
+
 int runOnSession(const Request& request)
 {
     const harness::XSession session { request.settings };
@@ -107,11 +139,17 @@ int runOnSession(const Request& request)
             settings.push_back(entry);
     harness::Child command { request.command,
         { harness::inheritedEnvironmentWith(settings), {}, {}, {}, -1, true } };
-    // Only the command's own end is waited for: it may run as long as it likes.
-    std::optional<int> status;
-    while (!status)
-        status = command.waitFor(harness::Milliseconds { 60'000 });
-    return shellStatus(*status);
+    // The command may run as long as it likes; asked to end, it ends the command first and then
+    // the session, as the shell's status of a command ended by that signal.
+    const EndRequests ends;
+    for (;;) {
+        if (const auto status = command.waitFor(harness::Milliseconds { 100 }))
+            return shellStatus(*status);
+        if (const int signal { ends.taken() }) {
+            command.stop(harness::Milliseconds { 2000 });
+            return 128 + signal;
+        }
+    }
 }
 
 } // namespace
