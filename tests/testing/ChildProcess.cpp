@@ -6,8 +6,12 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
+#include <iomanip>
+#include <iterator>
 #include <list>
 #include <spawn.h>
+#include <sstream>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <thread>
@@ -231,6 +235,56 @@ ToolResult runTool(const std::vector<std::string>& argv,
     std::filesystem::remove(options.stdoutPath, ignored);
     std::filesystem::remove(options.stderrPath, ignored);
     return result;
+}
+
+namespace {
+
+std::string firstLine(const std::filesystem::path& path)
+{
+    std::ifstream file { path };
+    std::string line;
+    std::getline(file, line);
+    return line;
+}
+
+void describeWaitsInto(pid_t pid, int depth, std::string& text)
+{
+    const std::filesystem::path process { "/proc/" + std::to_string(pid) };
+    // comm (field 2) may hold spaces and parentheses: the fields after it follow its last ')'.
+    const std::string stat { firstLine(process / "stat") };
+    const auto nameEnd = stat.rfind(')');
+    if (nameEnd == std::string::npos)
+        return;
+    const std::string name { stat.substr(stat.find('(') + 1, nameEnd - stat.find('(') - 1) };
+    std::istringstream fields { stat.substr(nameEnd + 2) };
+    std::vector<std::string> field { std::istream_iterator<std::string> { fields }, {} };
+    // State is field 3, user and system time fields 14 and 15, in clock ticks.
+    if (field.size() < 13)
+        return;
+    const double ticks { std::stod(field[11]) + std::stod(field[12]) };
+    std::ostringstream line;
+    line << std::string(static_cast<std::size_t>(depth) * 2, ' ') << name << " (pid " << pid
+         << ", state " << field[0] << ", " << std::fixed << std::setprecision(2)
+         << ticks / static_cast<double>(::sysconf(_SC_CLK_TCK)) << " s on a processor";
+    if (const std::string wchan { firstLine(process / "wchan") }; !wchan.empty() && wchan != "0")
+        line << ", waiting in " << wchan;
+    line << ")\n";
+    text += line.str();
+    std::error_code unreadable;
+    for (const auto& task : std::filesystem::directory_iterator { process / "task", unreadable }) {
+        std::istringstream children { firstLine(task.path() / "children") };
+        for (pid_t child {}; children >> child;)
+            describeWaitsInto(child, depth + 1, text);
+    }
+}
+
+} // namespace
+
+std::string describeWaits(pid_t pid)
+{
+    std::string text;
+    describeWaitsInto(pid, 0, text);
+    return text;
 }
 
 std::string describeStatus(int waitStatus)

@@ -68,6 +68,11 @@ struct ToolResult
 ToolResult runTool(const std::vector<std::string>& argv,
     const std::vector<std::string>& environment, Milliseconds timeout);
 
+// Where a process that has not come up in time is, and its children, read from /proc for the
+// failure message: "Xvfb (pid 12, state S, 0.03 s on a processor, waiting in do_sys_poll)", then
+// each child indented below it. Empty when the system does not say.
+std::string describeWaits(pid_t pid);
+
 // "exited with status N" or "killed by signal N (core dumped)", for failure messages.
 std::string describeStatus(int waitStatus);
 // Whether the process ended by itself with status 0.

@@ -34,7 +34,7 @@ void closeDescriptor(int fd) { static_cast<void>(::close(fd)); }
 
 // Xvfb writes the display number it found free, then a newline, once it accepts clients; none
 // when it ended first.
-std::optional<std::string> readDisplayNumber(int fd, const std::filesystem::path& log)
+std::optional<std::string> readDisplayNumber(int fd, pid_t server, const std::filesystem::path& log)
 {
     std::string number;
     const auto deadline = std::chrono::steady_clock::now() + StartTimeout;
@@ -50,7 +50,8 @@ std::optional<std::string> readDisplayNumber(int fd, const std::filesystem::path
             return number;
         number += byte;
     }
-    throw std::runtime_error { "Xvfb did not report its display number:\n" + readFile(log) };
+    throw std::runtime_error { "Xvfb did not report its display number within "
+        + std::to_string(StartTimeout.count()) + " ms:\n" + describeWaits(server) + readFile(log) };
 }
 
 // Two servers that look for a free display at the same moment may both pick the same one: the
@@ -212,7 +213,7 @@ void XSession::startServer()
         m_server = std::make_unique<Child>(tiedToStarter(command),
             SpawnOptions { cleanEnvironment(std::nullopt), {}, log, {}, pipe.writeEnd });
         pipe.closeWriteEnd();
-        if (const auto reported = readDisplayNumber(pipe.readEnd, log)) {
+        if (const auto reported = readDisplayNumber(pipe.readEnd, m_server->pid(), log)) {
             number = *reported;
             break;
         }
