@@ -310,7 +310,8 @@ void XSession::startWindowManager()
         if (awaitManager(takenOn, deadline))
             return;
     }
-    throw std::runtime_error { command.front() + " did not start:\n" + readFile(log) };
+    throw std::runtime_error { command.front() + " did not start:\n"
+        + describeWaits(m_windowManager->pid()) + readFile(log) };
 }
 
 bool XSession::awaitManager(
