@@ -67,12 +67,18 @@ INSTANTIATE_TEST_SUITE_P(States, ReadoutTest, ::testing::Values(false, true),
 // program has worked through a backlog of keys.
 TEST_F(KorvaneTest, ReadoutsShowThePointerAgainSoonAfterATypedBurst)
 {
-    // Under Wine each key still costs the program about ten calls to the Wine server on its way
-    // in: on a loaded machine the read-outs took 0.5 to 1.5 s after such a burst, now and then
-    // more than 3 (4.6 to 6 s before a burst went in as one replacement, which the Windows
-    // backend's own tests check).
+    // Under Wine the read-outs show the pointer again once the burst's last key is in (the
+    // Windows backend's own tests check the ticks that replace a burst while keys still come,
+    // and the parts it goes in by), but each typed character still costs nine calls to the Wine
+    // server on its way in, all Wine's own, and what they take is the machine's: one took 15 us
+    // with the program and the server on one core, 80 to 170 us across two of a virtual
+    // machine's. The read-outs showed the pointer 0.02 to 0.6 s after the burst on two cores
+    // shared with two busy loops (25 runs), and 0.65 to 1.9 s with the processes spread over
+    // the cores of the idle machine, where the keys took that much longer to come in than
+    // xdotool took to type them.
     if (underWine())
-        GTEST_SKIP() << "under Wine the keys' own way in takes up to seconds for such a burst";
+        GTEST_SKIP() << "under Wine the keys' own way in, nine Wine server calls a key, takes up "
+                        "to 2 s after such a burst on an idle machine's cores";
     const Milliseconds patience { 1000 };
     const ScreenPoint pointer { 321, 456 };
     click(Control::XReadout);

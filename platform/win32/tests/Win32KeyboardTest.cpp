@@ -1,16 +1,18 @@
 // The keyboard on the real window, typed through the system's input queue: Tab runs through the
-// controls in the layout's order, and Enter and Escape press no button while the plot or a
-// read-out has the focus.
+// controls in the layout's order, Enter and Escape press no button while the plot or a read-out
+// has the focus, and a read-out takes the characters that the keys make, Shift's included.
 
 #include "platform/testing/ControlState.h"
 #include "platform/win32/controls/CommandButtonImpl.h"
 #include "platform/win32/controls/PictureBoxImpl.h"
+#include "platform/win32/controls/Text.h"
 #include "platform/win32/controls/TextBoxImpl.h"
 #include "platform/win32/controls/WindowImpl.h"
 #include "sweep/ScopeDisplay.h"
 #include "tests/FormFixture.h"
 
 #include <array>
+#include <string>
 #include <vector>
 
 namespace korvane::testing {
@@ -110,6 +112,44 @@ INSTANTIATE_TEST_SUITE_P(Table, EnterAndEscape,
         KeyCase { "escapeOnX", 3, VK_ESCAPE }, KeyCase { "enterOnY", 4, VK_RETURN },
         KeyCase { "escapeOnY", 4, VK_ESCAPE }),
     [](const auto& test) { return std::string { test.param.name }; });
+
+// Typed in one go, as a fast typist's burst reaches the queue, with Shift pressed and released
+// inside it: the characters are those of the keyboard's layout, looked up for each.
+TEST_F(Keyboard, AReadoutTakesTheCharactersThatTheKeysMake)
+{
+    for (int i = 0; i < 3; ++i)
+        strike(VK_TAB);
+    ASSERT_EQ(GetFocus(), form.Text1.impl().handle);
+    const std::wstring typed { L"kK1!; korvane KORVANE" };
+    std::vector<INPUT> inputs;
+    const auto add = [&inputs](WORD code, DWORD flags) {
+        INPUT input {};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = code;
+        input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(code, MAPVK_VK_TO_VSC));
+        input.ki.dwFlags = flags;
+        inputs.push_back(input);
+    };
+    for (const wchar_t character : typed) {
+        const SHORT key { VkKeyScanW(character) };
+        // High byte: the Shift state the character needs; 1 is Shift alone.
+        if (key == -1 || (HIBYTE(key) & ~1) != 0)
+            GTEST_SKIP() << "the layout has no key for " << static_cast<int>(character)
+                         << " without Ctrl or Alt";
+        if (HIBYTE(key) & 1)
+            add(VK_SHIFT, 0);
+        add(LOBYTE(key), 0);
+        add(LOBYTE(key), KEYEVENTF_KEYUP);
+        if (HIBYTE(key) & 1)
+            add(VK_SHIFT, KEYEVENTF_KEYUP);
+    }
+    platform::testing::select(form.Text1, 0, 0);
+    const std::string before { platform::testing::text(form.Text1) };
+    ASSERT_EQ(
+        SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)), inputs.size());
+    run();
+    EXPECT_EQ(platform::testing::text(form.Text1), platform::win32::toUtf8(typed) + before);
+}
 
 // The keys do reach the buttons: Space presses the one that has the focus.
 TEST_F(Keyboard, SpaceOnAFocusedButtonPressesIt)
