@@ -127,7 +127,9 @@ for selection in "${selections[@]}"; do
   done
 done
 
-echo "stress: $runs runs of each of ${selections[*]} on processors $cpus, $loaders busy loops on ${others:-none}"
+beside="no busy loops beside"
+[ "$loaders" -eq 0 ] || beside="$loaders busy loops on $others"
+echo "stress: $runs runs of each of ${selections[*]} on processors $cpus, $beside"
 if [ ${#failures[@]} -eq 0 ] && [ "$bad_runs" -eq 0 ]; then
   echo "stress: no case failed"
   exit 0
