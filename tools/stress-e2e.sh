@@ -94,7 +94,10 @@ failed_cases() {
 for selection in "${selections[@]}"; do
   label=(-L e2e -LE wine)
   [ "$selection" = linux ] || label=(-L wine)
-  if [ "$(cd "$build" && ctest -N "${label[@]}" | sed -n 's/^Total Tests: //p')" = 0 ]; then
+  # The first ctest after a build lists the suites' cases afresh, and two that list them at once
+  # write each case twice; runs side by side on one build list them one at a time.
+  if [ "$(cd "$build" && flock "$build/.stress-listing" ctest -N "${label[@]}" \
+        | sed -n 's/^Total Tests: //p')" = 0 ]; then
     echo "$selection: no end-to-end tests in $build (configure it with the Windows build for wine)"
     bad_runs=$((bad_runs + 1))
     continue
