@@ -47,12 +47,14 @@ TEST_P(CaptionTest, StandsWholeInsideItsLabel)
     const ScreenRect area { clientArea().x + outline.left - 1, clientArea().y + outline.top,
         outline.width + 1, outline.height };
     // Under Wine the window's face and its controls are painted one after another, after the
-    // plot, so the label counts as drawn only once two captures in a row agree.
+    // plot, and on a loaded machine the face may stand painted for a while around a label that is
+    // still black: the label counts as drawn once two captures in a row agree and its own corner,
+    // which no letter reaches, has the colour of the face outside it.
     Picture label;
     Picture previous;
     const auto drawn = [&] {
         previous = std::exchange(label, display().capture(area));
-        return label == previous
+        return label == previous && label.at(0, 0) == label.at(1, 0)
             && inkIn(label, label.at(0, 0), 1, label.width(), 0, label.height()) > 0;
     };
     ASSERT_TRUE(eventually(drawn, PaintPatience)) << "the caption was never drawn";
