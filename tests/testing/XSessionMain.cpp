@@ -88,7 +88,9 @@ int shellStatus(int waitStatus)
 }
 
 // The signals that ask it to end, as session.sh stops it, held back from their default, which
-// would end it at once and leave its servers' scratch folder behind.
+// would end it at once and leave its servers' scratch folder behind. They stay held to the end:
+// one that comes as the command ends, as session.sh sends it to both, would otherwise end this
+// program as soon as it let them through, before its servers and scratch folder were gone.
 class EndRequests final
 {
 public:
@@ -98,12 +100,8 @@ public:
         for (const int signal : { SIGTERM, SIGINT, SIGHUP })
             sigaddset(&m_signals, signal);
         // Cannot fail for these signals; the command, spawned before, does not inherit the mask.
-        static_cast<void>(pthread_sigmask(SIG_BLOCK, &m_signals, &m_before));
+        static_cast<void>(pthread_sigmask(SIG_BLOCK, &m_signals, nullptr));
     }
-    ~EndRequests() { static_cast<void>(pthread_sigmask(SIG_SETMASK, &m_before, nullptr)); }
-
-    EndRequests(const EndRequests&) = delete;
-    EndRequests& operator=(const EndRequests&) = delete;
 
     // The signal that came, or 0.
     int taken() const
@@ -115,7 +113,6 @@ public:
 
 private:
     sigset_t m_signals {};
-    sigset_t m_before {};
 };
 
 int runOnSession(const Request& request)
