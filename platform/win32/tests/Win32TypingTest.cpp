@@ -184,16 +184,31 @@ public:
     RunningTimers& operator=(const RunningTimers&) = delete;
 };
 
-using Win32Typing = FormFixture;
+// Words typed over and over, as a typist's burst: at least this many characters.
+std::string typedWords(std::size_t atLeast)
+{
+    std::string words;
+    while (words.size() < atLeast)
+        words += "korvane ";
+    return words;
+}
+
+class Win32Typing : public FormFixture
+{
+protected:
+    // The X read-out shows the pointer's 321, with the caret after it, where a burst goes.
+    void caretAfterThePointersX()
+    {
+        pointAt({ 321, 456 });
+        run();
+        platform::testing::select(form.Text1, 3, 3);
+    }
+};
 
 TEST_F(Win32Typing, ABurstTypedIntoAReadoutIsOneChangeAndTheTickReplacesIt)
 {
-    std::string burst;
-    while (burst.size() < 500)
-        burst += "korvane ";
-    pointAt({ 321, 456 });
-    run();
-    platform::testing::select(form.Text1, 3, 3);
+    const std::string burst { typedWords(500) };
+    caretAfterThePointersX();
     ChangeCount count;
     ASSERT_TRUE(count.hooked());
     platform::testing::postTyping(form.Text1, burst);
@@ -211,12 +226,8 @@ TEST_F(Win32Typing, ABurstTypedIntoAReadoutIsOneChangeAndTheTickReplacesIt)
 // program takes it: its tick replaces what was typed before the keys stop coming.
 TEST_F(Win32Typing, TheTickReplacesABurstWhileMoreKeysKeepComing)
 {
-    std::string burst;
-    while (burst.size() < 96)
-        burst += "korvane ";
-    pointAt({ 321, 456 });
-    run();
-    platform::testing::select(form.Text1, 3, 3);
+    const std::string burst { typedWords(96) };
+    caretAfterThePointersX();
     const RunningTimers running;
     const Insertions insertions;
     ASSERT_TRUE(insertions.hooked());
@@ -239,12 +250,8 @@ TEST_F(Win32Typing, TheTickReplacesABurstWhileMoreKeysKeepComing)
 // replacement of it.
 TEST_F(Win32Typing, ALongBurstGoesInByPartsThatTheTicksReplace)
 {
-    std::string burst;
-    while (burst.size() < 2000)
-        burst += "korvane ";
-    pointAt({ 321, 456 });
-    run();
-    platform::testing::select(form.Text1, 3, 3);
+    const std::string burst { typedWords(2000) };
+    caretAfterThePointersX();
     const RunningTimers running;
     const Insertions insertions;
     ASSERT_TRUE(insertions.hooked());
