@@ -62,13 +62,18 @@ start() {
   "$starter" --no-window-manager -- "$here/session.sh" hold "$state" "$@" \
     </dev/null >"$state/xsession.log" 2>&1 &
   local starter_pid=$!
-  for _ in $(seq 600); do
+  local tenths=600
+  for _ in $(seq $tenths); do
     [ -f "$session" ] && return 0
     kill -0 "$starter_pid" 2>/dev/null || break
     sleep 0.1
   done
-  kill "$starter_pid" 2>/dev/null
-  echo "session: the X server or the Wine servers did not start:"
+  if kill -0 "$starter_pid" 2>/dev/null; then
+    kill "$starter_pid"
+    echo "session: the X server and the Wine servers were not up within $((tenths / 10)) s; so far:"
+  else
+    echo "session: the X server or the Wine servers did not start:"
+  fi
   cat "$state/xsession.log"
   return 1
 }
@@ -92,9 +97,11 @@ hold() {
   } >"$session.new"
   # Wine's services and its desktop process start with the first program that needs them and
   # outlive it, holding its output open; started here, no test's output is held.
+  echo "session: X server on $DISPLAY, Wine servers started" >&2
   for dpi in "$@"; do
     WINEPREFIX="$state/prefix-$dpi" \
       "$KORVANE_WINE" rundll32.exe user32.dll,GetDesktopWindow </dev/null >/dev/null 2>&1
+    echo "session: Wine's desktop and services of prefix-$dpi are up" >&2
   done
   mv "$session.new" "$session"
   exec sleep infinity

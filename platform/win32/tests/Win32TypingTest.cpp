@@ -107,16 +107,17 @@ private:
     HHOOK m_hook { nullptr };
 };
 
-// Keys that keep coming for a while, as fast as the box takes them: each Right that the box's
-// thread takes from its queue posts the next, until the time is up. What the box showed as each
-// was taken is kept.
+// Keys that keep coming as fast as the box takes them: each Right that the box's thread takes
+// from its queue posts the next, until the box shows the pointer's text again after the first
+// was taken, or for at most the given time from it, so that a loaded machine's pause before the
+// first counts for nothing. What the box showed as each was taken is kept.
 class KeyStream final
 {
 public:
-    KeyStream(HWND box, ULONGLONG milliseconds)
+    KeyStream(HWND box, std::wstring untyped, ULONGLONG milliseconds)
         : m_hook { SetWindowsHookExW(WH_GETMESSAGE, take, nullptr, GetCurrentThreadId()) }
     {
-        state() = { box, GetTickCount64() + milliseconds, {}, 0 };
+        state() = { box, std::move(untyped), milliseconds, 0, {}, 0 };
         PostMessageW(box, WM_KEYDOWN, VK_RIGHT, 1);
     }
     ~KeyStream()
@@ -146,6 +147,8 @@ private:
     struct State
     {
         HWND box { nullptr };
+        std::wstring untyped;
+        ULONGLONG lasts { 0 };
         ULONGLONG end { 0 };
         std::vector<std::wstring> shown;
         std::size_t taken { 0 };
@@ -155,18 +158,25 @@ private:
         static State kept;
         return kept;
     }
+    static bool comesOn(const State& stream)
+    {
+        if (stream.taken < 2)
+            return true;
+        return stream.shown.back() != stream.untyped && GetTickCount64() < stream.end;
+    }
     static LRESULT CALLBACK take(int code, WPARAM wParam, LPARAM lParam)
     {
         const auto* message = reinterpret_cast<const MSG*>(lParam);
         State& stream = state();
         if (code == HC_ACTION && wParam == PM_REMOVE && stream.box && message->hwnd == stream.box
-            && message->message == WM_KEYDOWN && message->wParam == VK_RIGHT
-            && GetTickCount64() < stream.end) {
-            ++stream.taken;
+            && message->message == WM_KEYDOWN && message->wParam == VK_RIGHT) {
+            if (++stream.taken == 1)
+                stream.end = GetTickCount64() + stream.lasts;
             std::wstring text { shownBy(stream.box) };
             if (stream.shown.empty() || stream.shown.back() != text)
                 stream.shown.push_back(std::move(text));
-            PostMessageW(stream.box, WM_KEYDOWN, VK_RIGHT, 1);
+            if (comesOn(stream))
+                PostMessageW(stream.box, WM_KEYDOWN, VK_RIGHT, 1);
         }
         return CallNextHookEx(nullptr, code, wParam, lParam);
     }
@@ -223,7 +233,8 @@ TEST_F(Win32Typing, ABurstTypedIntoAReadoutIsOneChangeAndTheTickReplacesIt)
 }
 
 // The sampler's timer ticks every millisecond, also while input keeps coming as fast as the
-// program takes it: its tick replaces what was typed before the keys stop coming.
+// program takes it: its tick replaces what was typed while the keys still come, which they do
+// for ten seconds unless the read-out shows the pointer's text again first.
 TEST_F(Win32Typing, TheTickReplacesABurstWhileMoreKeysKeepComing)
 {
     const std::string burst { typedWords(96) };
@@ -232,7 +243,7 @@ TEST_F(Win32Typing, TheTickReplacesABurstWhileMoreKeysKeepComing)
     const Insertions insertions;
     ASSERT_TRUE(insertions.hooked());
     platform::testing::postTyping(form.Text1, burst);
-    const KeyStream stream { form.Text1.impl().handle, 500 };
+    const KeyStream stream { form.Text1.impl().handle, L"321", 10000 };
     ASSERT_TRUE(stream.hooked());
     run();
     ASSERT_EQ(insertions.made().size(), 1U);
