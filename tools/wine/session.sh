@@ -75,6 +75,11 @@ start() {
     echo "session: the X server or the Wine servers did not start:"
   fi
   cat "$state/xsession.log"
+  # The Wine servers that did start are persistent and outlive the display: left running, the
+  # next session's programs would find them, and a lone run's stop of its prefix would end every
+  # program of the prefix.
+  wait "$starter_pid" 2>/dev/null
+  [ -f "$session.new" ] && mv "$session.new" "$session" && stop
   return 1
 }
 
