@@ -40,6 +40,22 @@ std::vector<std::string> clickStream(const Stream& stream)
     return args;
 }
 
+// How long a sweep steps with no Start clearing the plot before the storm counts as through, and
+// how far each step moves the trace.
+constexpr int StepsSinceTheLastStart { 24 };
+constexpr int PixelsAStep { 4 };
+
+// A Start of the storm has cleared the plot (its graticule is wide, where the first sweep's was
+// thin) and the sweep has stepped for a while since: the queued Starts are through. Under Wine
+// the read-outs answer between the queued clicks, so they do not show it; a Start handled inside
+// a step clears the plot at the next.
+bool throughTheStorm(const Picture& plot)
+{
+    const auto leftmost = leftmostTraceColumn(plot);
+    return hasGraticule(plot, UntracedColumn, 2) && leftmost
+        && *leftmost <= PlotWidth - 5 - PixelsAStep * StepsSinceTheLastStart;
+}
+
 } // namespace
 
 struct NoDisplayCase
@@ -86,16 +102,19 @@ TEST_F(KorvaneTest, StormOfStartClicksLeavesItRespondingAndOneEndStopsIt)
     input().run(clickStream({ { onScreen(Control::Start) }, 3000, "0.001", 0 }));
     ASSERT_TRUE(running());
     // The Windows build under Wine works through the queued clicks for some seconds after the
-    // storm (about 4 s as a rule, more than 10 s seen once in a full run), and the first
-    // read-out answers once it has.
+    // storm (about 4 s as a rule, more than 10 s seen once in a full run); its read-outs answer
+    // meanwhile, but the first may wait for the clicks that Wine had taken in at once.
     EXPECT_TRUE(readoutShows(Control::XReadout, { 5, 7 }, 5, StormBacklog));
     for (const ScreenPoint pointer : { ScreenPoint { 5, 7 }, ScreenPoint { 1200, 1000 } }) {
         EXPECT_TRUE(readoutShows(Control::XReadout, pointer, pointer.x));
         EXPECT_TRUE(readoutShows(Control::YReadout, pointer, pointer.y));
     }
+    // End goes in behind whatever of the storm is still queued, and while the program works
+    // through it the picture stands still as if ended.
+    EXPECT_TRUE(eventually([&] { return throughTheStorm(capture()); }, StormBacklog))
+        << "the sweep never stepped for " << StepsSinceTheLastStart
+        << " steps after the storm's Starts had cleared the plot";
     click(Control::End);
-    // The picture changes once more as End unwinds the nested sweeps, about a tenth of a second
-    // after the click is handled, which a loaded machine under Wine may put off past a second.
     const Picture ended { settledCapture() };
     // A sweep left running would draw where the pointer went, even where its trace had run flat.
     movePointer({ 5, 7 });
