@@ -36,8 +36,15 @@ void registerClasses()
 
 void checkDesktop()
 {
-    if (!systemMakesWindows())
-        refuseWithoutABox("cannot open a window: there is no desktop to show it on");
+    if (systemMakesWindows())
+        return;
+    // The system's code tells a missing display (under Wine its driver then fails to load: 126)
+    // from a rarer failure to make the window.
+    const DWORD error { GetLastError() };
+    std::string problem { "cannot open a window: there is no desktop to show it on" };
+    if (error != ERROR_SUCCESS)
+        problem += " (error " + std::to_string(error) + ")";
+    refuseWithoutABox(problem);
 }
 
 void checkScreenDepth()
