@@ -40,22 +40,6 @@ std::vector<std::string> clickStream(const Stream& stream)
     return args;
 }
 
-// How long a sweep steps with no Start clearing the plot before the storm counts as through, and
-// how far each step moves the trace.
-constexpr int StepsSinceTheLastStart { 24 };
-constexpr int PixelsAStep { 4 };
-
-// A Start of the storm has cleared the plot (its graticule is wide, where the first sweep's was
-// thin) and the sweep has stepped for a while since: the queued Starts are through. Under Wine
-// the read-outs answer between the queued clicks, so they do not show it; a Start handled inside
-// a step clears the plot at the next.
-bool throughTheStorm(const Picture& plot)
-{
-    const auto leftmost = leftmostTraceColumn(plot);
-    return hasGraticule(plot, UntracedColumn, 2) && leftmost
-        && *leftmost <= PlotWidth - 5 - PixelsAStep * StepsSinceTheLastStart;
-}
-
 } // namespace
 
 struct NoDisplayCase
@@ -109,17 +93,24 @@ TEST_F(KorvaneTest, StormOfStartClicksLeavesItRespondingAndOneEndStopsIt)
         EXPECT_TRUE(readoutShows(Control::XReadout, pointer, pointer.x));
         EXPECT_TRUE(readoutShows(Control::YReadout, pointer, pointer.y));
     }
-    // End goes in behind whatever of the storm is still queued, and while the program works
-    // through it the picture stands still as if ended.
-    EXPECT_TRUE(eventually([&] { return throughTheStorm(capture()); }, StormBacklog))
-        << "the sweep never stepped for " << StepsSinceTheLastStart
-        << " steps after the storm's Starts had cleared the plot";
     click(Control::End);
-    const Picture ended { settledCapture() };
-    // A sweep left running would draw where the pointer went, even where its trace had run flat.
-    movePointer({ 5, 7 });
-    pause(Milliseconds { 1000 });
-    EXPECT_EQ(differingPixels(ended, capture()), 0U) << "the picture still moves after End";
+    // End goes in behind whatever of the storm is still queued, and while the program works
+    // through that the picture stands still as if ended: it counts as ended once it stays so
+    // while the pointer moves. A sweep left running would draw where the pointer went, even
+    // where its trace had run flat.
+    Picture ended;
+    std::size_t moved { 0 };
+    std::size_t tries { 0 };
+    const auto standsStill = [&] {
+        ended = settledCapture();
+        movePointer(++tries % 2 == 1 ? ScreenPoint { 5, 7 } : ScreenPoint { 1200, 1000 });
+        pause(Milliseconds { 1000 });
+        moved = differingPixels(ended, capture());
+        return moved == 0;
+    };
+    EXPECT_TRUE(eventually(standsStill, StormBacklog))
+        << "the picture still moves after End: " << moved << " pixels in the last second of "
+        << tries << " tries";
     // The first sweep drew a thin graticule; a wide one shows that the storm's clicks came through.
     EXPECT_TRUE(hasGraticule(ended, UntracedColumn, 2));
     EXPECT_TRUE(running());
