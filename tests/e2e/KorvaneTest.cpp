@@ -61,6 +61,22 @@ bool framedRound(const harness::XDisplay& display, xcb_window_t window)
     return frame && client && frame->width >= client->width && frame->height >= client->height;
 }
 
+// Whether the X input focus lies on the window or on one of its descendants.
+bool focusWithin(xcb_connection_t* connection, xcb_window_t window)
+{
+    const auto focus
+        = x11::fetch(connection, xcb_get_input_focus_reply, xcb_get_input_focus(connection));
+    xcb_window_t at { focus ? focus->focus : xcb_window_t { XCB_NONE } };
+    while (at != XCB_NONE && at != window) {
+        const auto tree
+            = x11::fetch(connection, xcb_query_tree_reply, xcb_query_tree(connection, at));
+        if (!tree || tree->parent == at)
+            return false;
+        at = tree->root == at ? xcb_window_t { XCB_NONE } : tree->parent;
+    }
+    return at == window;
+}
+
 std::string evidenceName()
 {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -88,6 +104,7 @@ void KorvaneTest::SetUp()
         {}, stackKilobytes(), dpi() });
     m_window = harness::awaitWindow(launcher, display(), *m_program, WindowTimeout);
     awaitTheManagersHold();
+    awaitTheKeyboard();
     m_client = display().clientArea(m_window);
     awaitFirstPaint();
 }
@@ -124,6 +141,27 @@ void KorvaneTest::awaitTheManagersHold()
     };
     // Not an expectation: the tests say what they find afterwards.
     static_cast<void>(eventually(held, ManagerPatience));
+}
+
+// As a person sees the window take the keyboard before the first click. Under load a first click
+// sent right after the first paint was lost twice in about 700 cases under Wine, for no cause
+// found; waiting for this leaves the manager and Wine the time to hand the window over. A
+// session without a manager, or with one that never gives the window the keyboard (icewm under
+// Wine), is not waited for past the patience: the tests that need the keyboard say so.
+void KorvaneTest::awaitTheKeyboard()
+{
+    if (display().properties().items(display().root(), "_NET_SUPPORTING_WM_CHECK").empty())
+        return;
+    // Not an expectation, as above.
+    static_cast<void>(eventually([&] { return hasTheKeyboard(); }, ManagerPatience));
+}
+
+bool KorvaneTest::hasTheFocus() const { return focusWithin(display().connection(), m_window); }
+
+bool KorvaneTest::hasTheKeyboard() const
+{
+    const auto active = display().properties().items(display().root(), "_NET_ACTIVE_WINDOW");
+    return hasTheFocus() && !active.empty() && active.front() == m_window;
 }
 
 void KorvaneTest::awaitFirstPaint()

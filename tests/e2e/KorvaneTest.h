@@ -115,10 +115,15 @@ protected:
     const harness::XDisplay& display() const { return m_session->display(); }
     const harness::Xdotool& input() const { return *m_input; }
     xcb_window_t window() const { return m_window; }
+    // Whether the X input focus lies on the window or on one of its controls.
+    bool hasTheFocus() const;
+    // Whether, besides, the manager takes it for the active window, so that its keys act on it.
+    bool hasTheKeyboard() const;
     const ScreenRect& clientArea() const { return m_client; }
 
 private:
     void awaitTheManagersHold();
+    void awaitTheKeyboard();
     void awaitButtonsUp() const;
     void awaitFirstPaint();
     void keepEvidence() const;

@@ -213,26 +213,6 @@ private:
     std::unique_ptr<harness::MapWatch> m_maps;
 };
 
-namespace {
-
-// Whether the X input focus lies on the window or on one of its descendants.
-bool focusWithin(xcb_connection_t* connection, xcb_window_t window)
-{
-    const auto focus
-        = x11::fetch(connection, xcb_get_input_focus_reply, xcb_get_input_focus(connection));
-    xcb_window_t at { focus ? focus->focus : xcb_window_t { XCB_NONE } };
-    while (at != XCB_NONE && at != window) {
-        const auto tree
-            = x11::fetch(connection, xcb_query_tree_reply, xcb_query_tree(connection, at));
-        if (!tree || tree->parent == at)
-            return false;
-        at = tree->root == at ? xcb_window_t { XCB_NONE } : tree->parent;
-    }
-    return at == window;
-}
-
-} // namespace
-
 TEST_P(ManagerTest, ShowsItsWindowOnceAndNeverTakesItAway)
 {
     awaitTheManagersHold();
@@ -251,7 +231,6 @@ TEST_P(ManagerTest, TakesTheKeyboardAtStartSoThatKeysAloneStartASweep)
                         "with the message's time, and icewm keeps the focus on its own window; "
                         "no call of a Windows program changes that (see README)";
     awaitTheManagersHold();
-    const auto hasTheFocus = [&] { return focusWithin(display().connection(), window()); };
     // As a person waits to see the window take the keyboard: under Wine the focus comes through
     // the manager's WM_TAKE_FOCUS a moment after the window is held, and Wine gives the X focus
     // to the window once the program has taken it. Keys pressed before then go nowhere.
@@ -473,14 +452,7 @@ protected:
     // moment after the focus has moved.
     void awaitTheKeyboard() const
     {
-        const auto active = [&] {
-            const auto windows
-                = display().properties().items(display().root(), "_NET_ACTIVE_WINDOW");
-            return !windows.empty() && windows.front() == window();
-        };
-        EXPECT_TRUE(
-            eventually([&] { return focusWithin(display().connection(), window()) && active(); },
-                ManagerPatience))
+        EXPECT_TRUE(eventually([&] { return hasTheKeyboard(); }, ManagerPatience))
             << "the window never had the keyboard";
     }
 

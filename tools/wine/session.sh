@@ -100,9 +100,9 @@ hold() {
     echo "pid=$$"
     echo "pid=$PPID"
   } >"$session.new"
+  echo "session: X server on $DISPLAY, Wine servers started" >&2
   # Wine's services and its desktop process start with the first program that needs them and
   # outlive it, holding its output open; started here, no test's output is held.
-  echo "session: X server on $DISPLAY, Wine servers started" >&2
   for dpi in "$@"; do
     WINEPREFIX="$state/prefix-$dpi" \
       "$KORVANE_WINE" rundll32.exe user32.dll,GetDesktopWindow </dev/null >/dev/null 2>&1
