@@ -143,11 +143,11 @@ void KorvaneTest::awaitTheManagersHold()
     static_cast<void>(eventually(held, ManagerPatience));
 }
 
-// As a person sees the window take the keyboard before the first click. Under load a first click
-// sent right after the first paint was lost twice in about 700 cases under Wine, for no cause
-// found; waiting for this leaves the manager and Wine the time to hand the window over. A
-// session without a manager, or with one that never gives the window the keyboard (icewm under
-// Wine), is not waited for past the patience: the tests that need the keyboard say so.
+// As a person sees the window take the keyboard before the first click. On a loaded machine a
+// first click sent right after the first paint now and then started nothing, for no cause found;
+// this leaves the manager, and Wine, the time to finish handing the window over. A session
+// without a manager, or with one that never gives the window the keyboard (icewm under Wine), is
+// not waited for past the patience: the tests that need the keyboard say so.
 void KorvaneTest::awaitTheKeyboard()
 {
     if (display().properties().items(display().root(), "_NET_SUPPORTING_WM_CHECK").empty())
