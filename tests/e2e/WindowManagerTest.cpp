@@ -450,7 +450,7 @@ protected:
     // As a person waits to see the window take the keyboard before pressing a key: the
     // manager's keys act on the window that it takes for the active one, which it learns a
     // moment after the focus has moved.
-    void awaitTheKeyboard() const
+    void expectTheKeyboard() const
     {
         EXPECT_TRUE(eventually([&] { return hasTheKeyboard(); }, ManagerPatience))
             << "the window never had the keyboard";
@@ -473,7 +473,7 @@ protected:
         const std::string key { GetParam().manager.menuKey };
         if (key.empty())
             GTEST_SKIP() << "mutter alone has no window menu: the desktop's shell draws it";
-        awaitTheKeyboard();
+        expectTheKeyboard();
         const auto before = shownTopLevels();
         // Pressed again when no menu came, as the close key is (pressTheManagersCloseKey()).
         bool shown { false };
@@ -517,7 +517,7 @@ TEST_P(ClosingTest, EndsTheProgramWithStatusZero)
         clickTheCloseButton();
         break;
     case Closing::ManagersKey:
-        awaitTheKeyboard();
+        expectTheKeyboard();
         pressTheManagersCloseKey();
         break;
     case Closing::WindowMenu:
